@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Everything that differs between operating systems, behind one neutral header.
+namespace Platform {
+
+// Must run before the Qt application object exists: the window applies its own
+// resolution rule, so Qt's device-pixel scaling is switched off.
+void PrepareToolkit();
+
+// The show command the process was started with (3 maximised, 7 minimised and
+// inactive); 0 when none was given.
+int StartShowCommand();
+
+// Full path of the running program file, in the platform's own spelling.
+std::u16string ProgramFilePath();
+
+// The character that separates folders in ProgramFilePath().
+char16_t PathSeparator();
+
+// Names the module that holds a code address and the address's offset from the
+// module's base. False when the address belongs to no known module.
+bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t& offset);
+
+// Vertical dots per logical inch of the primary screen. Needs the application object.
+int ScreenLogicalDpiY();
+
+// Bits per pixel times colour planes of the primary screen. Needs the application object.
+int ScreenColorDepth();
+
+} // namespace Platform
