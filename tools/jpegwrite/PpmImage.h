@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An 8-bit RGB raster read from a binary PPM (P6) or PGM (P5) file; grey
+// input is widened to three equal samples so every picture is encoded as
+// colour.
+class PpmImage {
+public:
+    static PpmImage read(const std::string& path);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::uint8_t* row(int y) const { return rgb_.data() + std::size_t(y) * width_ * 3; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> rgb_;
+};

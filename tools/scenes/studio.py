@@ -1,0 +1,140 @@
+"""Shared set-up for the picture scenes: Cycles on the CPU, output path and
+size from the command line, and a few material helpers.
+
+Run a scene as
+    blender -b --factory-startup -P scene.py -- out.png [--scale S] [--samples N]
+The scene renders at twice the final size times S; the make file shrinks it.
+"""
+
+import math
+import os
+import sys
+
+import bpy
+
+
+def arguments():
+    argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+    options = {"out": argv[0] if argv else "/tmp/out.png", "scale": 1.0, "samples": None}
+    for i, word in enumerate(argv):
+        if word == "--scale":
+            options["scale"] = float(argv[i + 1])
+        elif word == "--samples":
+            options["samples"] = int(argv[i + 1])
+    return options
+
+
+def empty_scene():
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    scene = bpy.context.scene
+    scene.world = bpy.data.worlds.new("World")
+    return scene
+
+
+def render(scene, width, height, samples):
+    """Renders at twice width x height (times --scale) and writes the PNG."""
+    options = arguments()
+    scene.render.engine = "CYCLES"
+    cycles = scene.cycles
+    cycles.device = "CPU"
+    cycles.samples = options["samples"] or samples
+    # Debian's Blender is built without a denoiser; asking for one fails.
+    cycles.use_denoising = False
+    cycles.use_adaptive_sampling = True
+    cycles.adaptive_threshold = 0.01
+    cycles.seed = 7
+    scene.render.threads_mode = "FIXED"
+    scene.render.threads = int(os.environ.get("RENDER_THREADS", "12"))
+    scene.render.resolution_x = round(2 * width * options["scale"])
+    scene.render.resolution_y = round(2 * height * options["scale"])
+    scene.render.resolution_percentage = 100
+    scene.render.image_settings.file_format = "PNG"
+    scene.render.image_settings.color_depth = "16"
+    scene.render.image_settings.color_mode = "RGB"
+    scene.view_settings.view_transform = "Filmic"
+    scene.render.filepath = options["out"]
+    bpy.ops.render.render(write_still=True)
+
+
+def node_material(name):
+    material = bpy.data.materials.new(name)
+    material.use_nodes = True
+    nodes = material.node_tree.nodes
+    return material, nodes, material.node_tree.links, nodes["Principled BSDF"]
+
+
+def assign(obj, material):
+    obj.data.materials.clear()
+    obj.data.materials.append(material)
+
+
+def camera(scene, location, target, lens, fstop=None, focus=None, sensor=36.0):
+    data = bpy.data.cameras.new("Camera")
+    data.lens = lens
+    data.sensor_width = sensor
+    obj = bpy.data.objects.new("Camera", data)
+    scene.collection.objects.link(obj)
+    obj.location = location
+    aim(obj, target)
+    if fstop:
+        data.dof.use_dof = True
+        data.dof.aperture_fstop = fstop
+        data.dof.focus_distance = focus or (obj.location - target_vector(target)).length
+    scene.camera = obj
+    return obj
+
+
+def target_vector(target):
+    from mathutils import Vector
+
+    return Vector(target)
+
+
+def aim(obj, target):
+    direction = target_vector(target) - obj.location
+    obj.rotation_euler = direction.to_track_quat("-Z", "Y").to_euler()
+
+
+def area_light(scene, name, location, target, size, energy, color=(1, 1, 1), size_y=None):
+    data = bpy.data.lights.new(name, "AREA")
+    data.energy = energy
+    data.color = color
+    if size_y:
+        data.shape = "RECTANGLE"
+        data.size = size
+        data.size_y = size_y
+    else:
+        data.size = size
+    obj = bpy.data.objects.new(name, data)
+    scene.collection.objects.link(obj)
+    obj.location = location
+    aim(obj, target)
+    return obj
+
+
+def film_grain(scene, strength):
+    """Adds sensor-like grain in the compositor: a fine noise image mixed in
+    with overlay, so shadows and highlights keep their level."""
+    scene.use_nodes = True
+    tree = scene.node_tree
+    for node in list(tree.nodes):
+        tree.nodes.remove(node)
+    layers = tree.nodes.new("CompositorNodeRLayers")
+    out = tree.nodes.new("CompositorNodeComposite")
+    if strength <= 0:
+        tree.links.new(layers.outputs["Image"], out.inputs["Image"])
+        return
+    # The noise texture lives in the compositor as a procedural texture.
+    texture = bpy.data.textures.new("Grain", "NOISE")
+    tex = tree.nodes.new("CompositorNodeTexture")
+    tex.texture = texture
+    mix = tree.nodes.new("CompositorNodeMixRGB")
+    mix.blend_type = "OVERLAY"
+    mix.inputs["Fac"].default_value = strength
+    tree.links.new(layers.outputs["Image"], mix.inputs[1])
+    tree.links.new(tex.outputs["Color"], mix.inputs[2])
+    tree.links.new(mix.outputs["Image"], out.inputs["Image"])
+
+
+def radians(degrees):
+    return math.radians(degrees)
