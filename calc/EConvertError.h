@@ -1,0 +1,10 @@
+#pragma once
+
+#include "base/Exception.h"
+
+// Raised when a text does not hold the number it should.
+class EConvertError : public Exception {
+public:
+    [[gnu::noinline]] explicit EConvertError(std::u16string message);
+    const char* ClassName() const override { return "EConvertError"; }
+};
