@@ -10,7 +10,9 @@
 
 namespace Platform {
 
-void PrepareToolkit() { setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1); }
+void PrepareToolkit() {
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+}
 
 int StartShowCommand() {
     // POSIX has no start-up show command; the same number comes in the environment.
@@ -42,7 +44,9 @@ std::u16string ProgramFilePath() {
     return path;
 }
 
-char16_t PathSeparator() { return u'/'; }
+char16_t PathSeparator() {
+    return u'/';
+}
 
 bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t& offset) {
     Dl_info info{};

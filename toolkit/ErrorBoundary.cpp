@@ -7,7 +7,9 @@ namespace {
 Reporter installedReporter = nullptr;
 }
 
-void SetReporter(Reporter reporter) { installedReporter = reporter; }
+void SetReporter(Reporter reporter) {
+    installedReporter = reporter;
+}
 
 void Report(const Exception& error) noexcept {
     if (installedReporter == nullptr) {

@@ -1,0 +1,127 @@
+#include "app/TApplication.h"
+
+#include "app/DeriveTitle.h"
+#include "app/ErrorText.h"
+#include "app/GuardedApplication.h"
+#include "base/EAbort.h"
+#include "platform/DecimalSeparator.h"
+#include "platform/Platform.h"
+#include "toolkit/ClassicLook.h"
+#include "toolkit/ErrorBoundary.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QIcon>
+#include <QMessageBox>
+#include <QWidget>
+
+TApplication* TApplication::instance_ = nullptr;
+
+TApplication::TApplication(int& argc, char** argv)
+    : application_(std::make_unique<GuardedApplication>(argc, argv)) {
+    instance_ = this;
+    application_->setQuitOnLastWindowClosed(false);
+    title_ = QString::fromStdU16String(
+        DeriveTitle(Platform::ProgramFilePath(), Platform::PathSeparator()));
+    const QIcon icon(QStringLiteral(":/icon/mean.ico"));
+    if (!icon.isNull()) {
+        application_->setWindowIcon(icon);
+    }
+    ClassicLook::Apply(*application_);
+    ErrorBoundary::SetReporter(&TApplication::ReportThroughInstance);
+    application_->installEventFilter(this);
+}
+
+TApplication::~TApplication() {
+    ErrorBoundary::SetReporter(nullptr);
+    delete mainWindow_;
+    application_.reset();
+    instance_ = nullptr;
+}
+
+void TApplication::ReportThroughInstance(const Exception& error) {
+    if (instance_ != nullptr) {
+        instance_->ReportError(error);
+    }
+}
+
+void TApplication::AdoptMainWindow(QWidget* form) {
+    if (mainWindow_ != nullptr) {
+        return;
+    }
+    mainWindow_ = form;
+    // The task bar entry carries the title; the title bar keeps the form's caption.
+    mainWindow_->setWindowIconText(title_);
+    mainWindow_->installEventFilter(this);
+}
+
+void TApplication::RunEventLoop() {
+    ShowMainWindow();
+    application_->exec();
+}
+
+void TApplication::ShowMainWindow() {
+    if (mainWindow_ == nullptr) {
+        return;
+    }
+    switch (Platform::StartShowCommand()) {
+    case 3:
+        mainWindow_->showMaximized();
+        break;
+    case 7:
+        mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating);
+        mainWindow_->showMinimized();
+        mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
+    default:
+        mainWindow_->show();
+        mainWindow_->activateWindow();
+        break;
+    }
+}
+
+void TApplication::RequestQuit() {
+    QCoreApplication::postEvent(application_.get(), new QEvent(QEvent::Quit));
+}
+
+void TApplication::ReportError(const Exception& error) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) {
+        grabber->releaseMouse();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        button != nullptr && button->isDown()) {
+        button->setDown(false);
+    }
+    if (dynamic_cast<const EAbort*>(&error) != nullptr) {
+        return;
+    }
+    QWidget* owner = mainWindow_ != nullptr && mainWindow_->isVisible() ? mainWindow_ : nullptr;
+    QMessageBox box(QMessageBox::Critical, title_, ErrorText::ForErrorBox(error.Message()),
+                    QMessageBox::Ok, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+int TApplication::EndProgram(int exitCode) {
+    if (mainWindow_ != nullptr) {
+        mainWindow_->hide();
+        delete mainWindow_;
+        mainWindow_ = nullptr;
+    }
+    application_.reset();
+    return exitCode;
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == application_.get() && event->type() == QEvent::LocaleChange) {
+        // The settings announcement: the number format is read again before
+        // anything else sees it.
+        Platform::ReadDecimalSeparator();
+    }
+    if (watched == mainWindow_ && event->type() == QEvent::Close) {
+        // The main window may always close, and its closing ends the program.
+        RequestQuit();
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "base/Exception.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class GuardedApplication;
+class QWidget;
+
+// The one application object: title and icon, the main window, the event loop,
+// the report of errors that escape a handler, and the end of the program.
+class TApplication : public QObject {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    static TApplication* Instance() { return instance_; }
+
+    const QString& Title() const { return title_; }
+    QWidget* MainWindow() const { return mainWindow_; }
+
+    // Stores the new form in the reference at once, constructs it, and makes it
+    // the main window; on failure the reference is reset and the error goes on.
+    template <class Form> void CreateMainWindow(Form*& reference) {
+        reference = nullptr;
+        try {
+            reference = new Form();
+        } catch (...) {
+            reference = nullptr;
+            throw;
+        }
+        AdoptMainWindow(reference);
+    }
+
+    // Applies the start request, shows the main window and runs the loop until quit.
+    void RunEventLoop();
+    void RequestQuit();
+    void ReportError(const Exception& error);
+    // Destroys the main window and the application object; gives the exit code.
+    int EndProgram(int exitCode);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AdoptMainWindow(QWidget* form);
+    void ShowMainWindow();
+    static void ReportThroughInstance(const Exception& error);
+
+    static TApplication* instance_;
+    std::unique_ptr<GuardedApplication> application_;
+    QWidget* mainWindow_ = nullptr;
+    QString title_;
+};

@@ -1,0 +1,325 @@
+#include "toolkit/FormReader.h"
+
+#include "toolkit/ClassicLook.h"
+#include "toolkit/EParserError.h"
+#include "toolkit/LayoutScaling.h"
+#include "toolkit/StandardColors.h"
+#include "toolkit/TButton.h"
+#include "toolkit/TEdit.h"
+#include "toolkit/TForm.h"
+#include "toolkit/TImage.h"
+#include "toolkit/TLabel.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void Fail(const DfmProperty& property, const QString& what) {
+    throw EParserError(QStringLiteral("Window description, line %1: %2 %3")
+                           .arg(property.line)
+                           .arg(property.name, what)
+                           .toStdU16String());
+}
+
+qint64 IntegerOf(const DfmProperty& property) {
+    if (property.value.kind != DfmValue::Kind::Integer) {
+        Fail(property, QStringLiteral("needs a whole number"));
+    }
+    return property.value.integer;
+}
+
+int SmallIntegerOf(const DfmProperty& property) {
+    const qint64 value = IntegerOf(property);
+    if (value < -32768 || value > 32767) {
+        Fail(property, QStringLiteral("is out of range"));
+    }
+    return static_cast<int>(value);
+}
+
+QString StringOf(const DfmProperty& property) {
+    if (property.value.kind != DfmValue::Kind::String) {
+        Fail(property, QStringLiteral("needs a text"));
+    }
+    return property.value.text;
+}
+
+QString IdentifierOf(const DfmProperty& property) {
+    if (property.value.kind != DfmValue::Kind::Identifier) {
+        Fail(property, QStringLiteral("needs a name"));
+    }
+    return property.value.text;
+}
+
+bool BooleanOf(const DfmProperty& property) {
+    const QString word = IdentifierOf(property);
+    if (word == u"True") {
+        return true;
+    }
+    if (word == u"False") {
+        return false;
+    }
+    Fail(property, QStringLiteral("needs True or False"));
+}
+
+QColor ColorOf(const DfmProperty& property) {
+    const std::optional<QColor> color = StandardColors::Find(IdentifierOf(property));
+    if (!color) {
+        Fail(property, QStringLiteral("names an unknown colour"));
+    }
+    return *color;
+}
+
+QWidget* CreateControl(const QString& className, QWidget* parent) {
+    if (className == u"TLabel") {
+        return new TLabel(parent);
+    }
+    if (className == u"TEdit") {
+        return new TEdit(parent);
+    }
+    if (className == u"TButton") {
+        return new TButton(parent);
+    }
+    if (className == u"TImage") {
+        return new TImage(parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FormReader::FormReader(TForm& form, AttachmentSource attachments, int screenDpi)
+    : form_(form), attachments_(std::move(attachments)), screenDpi_(screenDpi) {}
+
+void FormReader::Read(const DfmObject& description) {
+    QFont windowFont(QString::fromLatin1(ClassicLook::kWindowFaceName));
+    form_.setFont(windowFont);
+    QRect frame(0, 0, 0, 0);
+    for (const DfmProperty& property : description.properties) {
+        if (property.name == u"Left") {
+            frame.moveLeft(SmallIntegerOf(property));
+        } else if (property.name == u"Top") {
+            frame.moveTop(SmallIntegerOf(property));
+        } else if (property.name == u"Width") {
+            frame.setWidth(SmallIntegerOf(property));
+        } else if (property.name == u"Height") {
+            frame.setHeight(SmallIntegerOf(property));
+        } else {
+            ApplyFormProperty(property);
+        }
+    }
+    form_.SetDesignedFrame(frame);
+    for (const DfmObject& child : description.children) {
+        ReadControl(child);
+    }
+    ApplyTabOrder();
+    AdaptToResolution();
+    MeasureAutoSizedControls();
+}
+
+void FormReader::ApplyFormProperty(const DfmProperty& property) {
+    if (property.name == u"Caption") {
+        form_.setWindowTitle(StringOf(property));
+    } else if (property.name == u"Color") {
+        form_.SetColor(ColorOf(property));
+    } else if (property.name == u"PixelsPerInch") {
+        form_.SetPixelsPerInch(SmallIntegerOf(property));
+    } else if (property.name == u"TextHeight") {
+        form_.SetTextHeight(SmallIntegerOf(property));
+    } else if (!ApplyFontProperty(&form_, property)) {
+        Fail(property, QStringLiteral("is not a property of the form"));
+    }
+}
+
+void FormReader::ReadControl(const DfmObject& object) {
+    if (!object.children.empty()) {
+        throw EParserError(QStringLiteral("Window description, line %1: %2 cannot own controls")
+                               .arg(object.line)
+                               .arg(object.name)
+                               .toStdU16String());
+    }
+    if (form_.FindComponent(object.name) != nullptr) {
+        throw EParserError(QStringLiteral("Window description, line %1: %2 is named twice")
+                               .arg(object.line)
+                               .arg(object.name)
+                               .toStdU16String());
+    }
+    QWidget* control = CreateControl(object.className, form_.ClientArea());
+    if (control == nullptr) {
+        throw EParserError(QStringLiteral("Window description, line %1: class %2 not found")
+                               .arg(object.line)
+                               .arg(object.className)
+                               .toStdU16String());
+    }
+    control->setObjectName(object.name);
+    bool ownFont = false;
+    for (const DfmProperty& property : object.properties) {
+        if (property.name == u"ParentFont") {
+            ownFont = !BooleanOf(property);
+        } else {
+            ApplyControlProperty(control, property);
+        }
+    }
+    if (ownFont != control->testAttribute(Qt::WA_SetFont)) {
+        throw EParserError(
+            QStringLiteral("Window description, line %1: %2 has ParentFont and Font disagreeing")
+                .arg(object.line)
+                .arg(object.name)
+                .toStdU16String());
+    }
+    control->show();
+    form_.AddComponent(object.name, control);
+}
+
+void FormReader::ApplyControlProperty(QWidget* control, const DfmProperty& property) {
+    if (ApplyGeometryProperty(control, property) || ApplyFontProperty(control, property)) {
+        return;
+    }
+    if (property.name.startsWith(u"On")) {
+        BindEvent(control, property);
+        return;
+    }
+    auto* label = qobject_cast<TLabel*>(control);
+    auto* button = qobject_cast<TButton*>(control);
+    auto* image = qobject_cast<TImage*>(control);
+    auto* edit = qobject_cast<TEdit*>(control);
+    if (property.name == u"Caption" && label != nullptr) {
+        label->SetCaption(StringOf(property));
+    } else if (property.name == u"Caption" && button != nullptr) {
+        button->setText(StringOf(property));
+    } else if (property.name == u"Text" && edit != nullptr) {
+        edit->setText(StringOf(property));
+    } else if (property.name == u"TabOrder" && (edit != nullptr || button != nullptr)) {
+        tabOrder_.emplace_back(IntegerOf(property), control);
+    } else if (property.name == u"Picture.Data" && image != nullptr) {
+        if (property.value.kind != DfmValue::Kind::Attachment) {
+            Fail(property, QStringLiteral("needs binary data"));
+        }
+        image->LoadPictureData(attachments_(property.value.text));
+    } else if (property.name == u"Proportional" && image != nullptr) {
+        image->SetProportional(BooleanOf(property));
+    } else {
+        Fail(property, QStringLiteral("is not a property of ") + control->objectName());
+    }
+}
+
+bool FormReader::ApplyGeometryProperty(QWidget* control, const DfmProperty& property) {
+    QRect geometry = control->geometry();
+    if (property.name == u"Left") {
+        geometry.moveLeft(SmallIntegerOf(property));
+    } else if (property.name == u"Top") {
+        geometry.moveTop(SmallIntegerOf(property));
+    } else if (property.name == u"Width") {
+        geometry.setWidth(SmallIntegerOf(property));
+    } else if (property.name == u"Height") {
+        geometry.setHeight(SmallIntegerOf(property));
+    } else {
+        return false;
+    }
+    control->setGeometry(geometry);
+    return true;
+}
+
+bool FormReader::ApplyFontProperty(QWidget* control, const DfmProperty& property) {
+    if (!property.name.startsWith(u"Font.")) {
+        return false;
+    }
+    QFont font = control->font();
+    if (property.name == u"Font.Height") {
+        const int height = SmallIntegerOf(property);
+        if (height >= 0) {
+            Fail(property, QStringLiteral("needs a character height (negative)"));
+        }
+        font.setPixelSize(-height);
+    } else if (property.name == u"Font.Name") {
+        font.setFamily(StringOf(property));
+    } else if (property.name == u"Font.Charset") {
+        if (IdentifierOf(property) != u"DEFAULT_CHARSET") {
+            Fail(property, QStringLiteral("supports DEFAULT_CHARSET only"));
+        }
+    } else if (property.name == u"Font.Color") {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::WindowText, ColorOf(property));
+        control->setPalette(palette);
+    } else if (property.name == u"Font.Style") {
+        if (property.value.kind != DfmValue::Kind::Set) {
+            Fail(property, QStringLiteral("needs a set"));
+        }
+        const QStringList& styles = property.value.set;
+        font.setBold(styles.contains(u"fsBold"));
+        font.setItalic(styles.contains(u"fsItalic"));
+        font.setUnderline(styles.contains(u"fsUnderline"));
+        font.setStrikeOut(styles.contains(u"fsStrikeOut"));
+        for (const QString& style : styles) {
+            if (!QStringList{u"fsBold"_qs, u"fsItalic"_qs, u"fsUnderline"_qs, u"fsStrikeOut"_qs}
+                     .contains(style)) {
+                Fail(property, QStringLiteral("names an unknown style ") + style);
+            }
+        }
+    } else {
+        Fail(property, QStringLiteral("is not a font property"));
+    }
+    control->setFont(font);
+    return true;
+}
+
+void FormReader::BindEvent(QWidget* control, const DfmProperty& property) {
+    const TForm::Method* method = form_.FindMethod(IdentifierOf(property));
+    if (method == nullptr) {
+        Fail(property, QStringLiteral("names a method the form does not have"));
+    }
+    auto* button = qobject_cast<TButton*>(control);
+    auto* image = qobject_cast<TImage*>(control);
+    if (property.name == u"OnClick" && button != nullptr &&
+        std::holds_alternative<TNotifyEvent>(*method)) {
+        button->OnClick = std::get<TNotifyEvent>(*method);
+    } else if (property.name == u"OnMouseDown" && image != nullptr &&
+               std::holds_alternative<TMouseEvent>(*method)) {
+        image->OnMouseDown = std::get<TMouseEvent>(*method);
+    } else {
+        Fail(property, QStringLiteral("cannot be bound to ") + property.value.text);
+    }
+}
+
+void FormReader::ApplyTabOrder() {
+    std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder_.size(); ++i) {
+        QWidget::setTabOrder(tabOrder_[i - 1].second, tabOrder_[i].second);
+    }
+}
+
+void FormReader::AdaptToResolution() {
+    const int designDpi = form_.PixelsPerInch();
+    if (screenDpi_ != designDpi) {
+        QFont font = form_.font();
+        font.setPixelSize(
+            -LayoutScaling::ScaleFontHeight(-font.pixelSize(), screenDpi_, designDpi));
+        form_.setFont(font);
+    }
+    const int lineHeight = QFontMetrics(form_.font()).height();
+    const int designLineHeight = form_.TextHeight();
+    if (lineHeight == designLineHeight) {
+        return;
+    }
+    for (const auto& [name, control] : form_.Components()) {
+        control->setGeometry(
+            LayoutScaling::ScaleByEdges(control->geometry(), lineHeight, designLineHeight));
+        if (control->testAttribute(Qt::WA_SetFont)) {
+            QFont font = control->font();
+            font.setPixelSize(LayoutScaling::ScaleOwnFontHeight(font.pixelSize(), screenDpi_,
+                                                                lineHeight, designLineHeight));
+            control->setFont(font);
+        }
+    }
+}
+
+void FormReader::MeasureAutoSizedControls() {
+    for (const auto& [name, control] : form_.Components()) {
+        if (auto* label = qobject_cast<TLabel*>(control)) {
+            label->AdjustSize();
+        } else if (auto* edit = qobject_cast<TEdit*>(control)) {
+            edit->ApplyAutoHeight();
+        }
+    }
+}

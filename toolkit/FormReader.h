@@ -1,0 +1,40 @@
+#pragma once
+
+#include "toolkit/DfmObject.h"
+
+#include <QByteArray>
+#include <functional>
+#include <vector>
+
+class QWidget;
+class TForm;
+
+// Builds a form from its stored description: the form's own settings, then each
+// control in the order written, then the adaptation to the screen's resolution,
+// then the controls that size themselves. Anything the description names that
+// the components do not have is an error; nothing is guessed.
+class FormReader {
+public:
+    // Gives the bytes of a binary value ({name} in the description).
+    using AttachmentSource = std::function<QByteArray(const QString& name)>;
+
+    FormReader(TForm& form, AttachmentSource attachments, int screenDpi);
+
+    void Read(const DfmObject& description);
+
+private:
+    void ApplyFormProperty(const DfmProperty& property);
+    void ReadControl(const DfmObject& object);
+    void ApplyControlProperty(QWidget* control, const DfmProperty& property);
+    bool ApplyGeometryProperty(QWidget* control, const DfmProperty& property);
+    bool ApplyFontProperty(QWidget* control, const DfmProperty& property);
+    void BindEvent(QWidget* control, const DfmProperty& property);
+    void ApplyTabOrder();
+    void AdaptToResolution();
+    void MeasureAutoSizedControls();
+
+    TForm& form_;
+    AttachmentSource attachments_;
+    int screenDpi_;
+    std::vector<std::pair<qint64, QWidget*>> tabOrder_;
+};

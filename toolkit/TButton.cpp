@@ -1,0 +1,50 @@
+#include "toolkit/TButton.h"
+
+#include "toolkit/ErrorBoundary.h"
+
+#include <QKeyEvent>
+#include <QStyleOptionButton>
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoDefault(false);
+    connect(this, &QAbstractButton::clicked, this, &TButton::RunOnClick);
+}
+
+void TButton::RunOnClick() {
+    if (OnClick) {
+        ErrorBoundary::RunGuarded([this] { OnClick(this); });
+    }
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (held == Qt::NoModifier) {
+            click();
+            return;
+        }
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        return;
+    default:
+        break;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void TButton::initStyleOption(QStyleOptionButton* option) const {
+    QPushButton::initStyleOption(option);
+    if (hasFocus()) {
+        option->features |= QStyleOptionButton::DefaultButton;
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "toolkit/Events.h"
+
+#include <QPushButton>
+
+// A push button that behaves as the default button while it holds the focus:
+// drawn with the heavier frame, and pressed by Enter without Shift, Ctrl or Alt.
+// Arrow keys move the focus along the tab order, wrapping at the ends.
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TButton(QWidget* parent = nullptr);
+
+    TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void initStyleOption(QStyleOptionButton* option) const override;
+
+private:
+    void RunOnClick();
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A single-line input box whose height follows its font: line height plus the
+// eight pixels of its sunken border.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    QString Text() const { return text(); }
+    void SetText(const QString& text) { setText(text); }
+
+    // The stored height is superseded by this rule.
+    int AutoHeight() const;
+    void ApplyAutoHeight();
+
+protected:
+    void changeEvent(QEvent* event) override;
+};

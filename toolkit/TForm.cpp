@@ -1,0 +1,189 @@
+#include "toolkit/TForm.h"
+
+#include "toolkit/TEdit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kScrollArrowStep = 8;
+
+// Moves one scroll bar by the least amount that shows [start, start + length).
+void ShowSpan(QScrollBar* bar, int start, int length, int visible) {
+    const int first = bar->value();
+    if (length > visible || start < first) {
+        bar->setValue(start);
+    } else if (start + length > first + visible) {
+        bar->setValue(start + length - visible);
+    }
+}
+
+} // namespace
+
+TForm::TForm(QWidget* owner) : QWidget(owner, Qt::Window) {
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setWidgetResizable(false);
+    scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    client_ = new QWidget;
+    client_->setAutoFillBackground(true);
+    scroller_->setWidget(client_);
+    scroller_->viewport()->setAutoFillBackground(true);
+    for (QScrollBar* bar : {scroller_->horizontalScrollBar(), scroller_->verticalScrollBar()}) {
+        bar->setSingleStep(kScrollArrowStep);
+        bar->setTracking(false);
+        bar->setFocusPolicy(Qt::NoFocus);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller_);
+    connect(qApp, &QApplication::focusChanged, this, &TForm::OnFocusChanged);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetDesignedFrame(const QRect& outer) {
+    designedFrame_ = outer;
+    outerFrameFitted_ = false;
+    move(outer.topLeft());
+    resize(outer.size());
+}
+
+void TForm::SetColor(const QColor& color) {
+    for (QWidget* surface : {client_, scroller_->viewport()}) {
+        QPalette palette = surface->palette();
+        palette.setColor(QPalette::Window, color);
+        surface->setPalette(palette);
+    }
+}
+
+QColor TForm::Color() const {
+    return client_->palette().color(QPalette::Window);
+}
+
+void TForm::AddComponent(const QString& name, QWidget* component) {
+    components_.emplace_back(name, component);
+    component->installEventFilter(this);
+    UpdateContentExtent();
+}
+
+QWidget* TForm::FindComponent(const QString& name) const {
+    for (const auto& [componentName, component] : components_) {
+        if (componentName.compare(name, Qt::CaseInsensitive) == 0) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+void TForm::PublishMethod(const QString& name, Method method) {
+    methods_[name] = std::move(method);
+}
+
+const TForm::Method* TForm::FindMethod(const QString& name) const {
+    const auto found = methods_.find(name);
+    return found == methods_.end() ? nullptr : &found->second;
+}
+
+QSize TForm::ContentExtent() const {
+    QSize extent(0, 0);
+    for (const auto& [name, component] : components_) {
+        if (component->isVisibleTo(client_)) {
+            extent = extent.expandedTo(
+                QSize(component->geometry().right() + 1, component->geometry().bottom() + 1));
+        }
+    }
+    return extent;
+}
+
+void TForm::UpdateContentExtent() {
+    const QSize extent = ContentExtent();
+    if (client_->size() != extent) {
+        client_->resize(extent);
+    }
+}
+
+void TForm::ScrollIntoView(QWidget* control) {
+    const QRect area(control->mapTo(client_, QPoint(0, 0)), control->size());
+    const QSize visible = scroller_->viewport()->size();
+    ShowSpan(scroller_->horizontalScrollBar(), area.x(), area.width(), visible.width());
+    ShowSpan(scroller_->verticalScrollBar(), area.y(), area.height(), visible.height());
+}
+
+void TForm::OnFocusChanged(QWidget*, QWidget* now) {
+    if (now != nullptr && now != client_ && client_->isAncestorOf(now)) {
+        everFocused_ = true;
+        ScrollIntoView(now);
+    }
+}
+
+void TForm::FocusFirstControlOnce() {
+    if (everFocused_) {
+        return;
+    }
+    everFocused_ = true;
+    QWidget* first = client_->nextInFocusChain();
+    while (first != client_ &&
+           !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus) &&
+             client_->isAncestorOf(first))) {
+        first = first->nextInFocusChain();
+    }
+    if (first == client_) {
+        return;
+    }
+    first->setFocus(Qt::ActiveWindowFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(first)) {
+        edit->selectAll();
+    }
+}
+
+void TForm::FitOuterFrame() {
+    // The frame's margins are known only once the window manager has framed the
+    // window; then the client is resized so that the outer size is the designed one.
+    if (outerFrameFitted_ || designedFrame_.isEmpty() || windowState() != Qt::WindowNoState) {
+        return;
+    }
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    if (outer == inner) {
+        return;
+    }
+    outerFrameFitted_ = true;
+    const QSize margins = outer.size() - inner.size();
+    resize(designedFrame_.size() - margins);
+}
+
+bool TForm::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        FocusFirstControlOnce();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        FitOuterFrame();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        UpdateContentExtent();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

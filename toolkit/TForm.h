@@ -1,0 +1,75 @@
+#pragma once
+
+#include "toolkit/Events.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <map>
+#include <variant>
+#include <vector>
+
+class QScrollArea;
+
+// A top-level window laid out by absolute positions on a client surface that
+// scrolls when the window is smaller than its content. Its controls are named
+// components created from a stored description (FormReader).
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    using Method = std::variant<TNotifyEvent, TMouseEvent>;
+
+    explicit TForm(QWidget* owner = nullptr);
+    ~TForm() override;
+
+    // The surface the controls stand on: its coordinates are the client coordinates.
+    QWidget* ClientArea() const { return client_; }
+    QScrollArea* Scroller() const { return scroller_; }
+
+    // Outer position and size, frame and title bar included; never scaled.
+    void SetDesignedFrame(const QRect& outer);
+    QRect DesignedFrame() const { return designedFrame_; }
+    void SetColor(const QColor& color);
+    QColor Color() const;
+
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    int TextHeight() const { return textHeight_; }
+    void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+    void SetTextHeight(int value) { textHeight_ = value; }
+
+    // Components in creation order, found by name.
+    void AddComponent(const QString& name, QWidget* component);
+    QWidget* FindComponent(const QString& name) const;
+    const std::vector<std::pair<QString, QWidget*>>& Components() const { return components_; }
+
+    // Handlers that the description may bind by name.
+    void PublishMethod(const QString& name, Method method);
+    const Method* FindMethod(const QString& name) const;
+
+    // Scrolls by the least amount that shows the whole control; a control larger
+    // than the visible area is aligned at its left or top edge.
+    void ScrollIntoView(QWidget* control);
+
+    // Largest right and bottom edge of the visible controls, unscrolled.
+    QSize ContentExtent() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void UpdateContentExtent();
+    void FitOuterFrame();
+    void FocusFirstControlOnce();
+    void OnFocusChanged(QWidget* old, QWidget* now);
+
+    QScrollArea* scroller_;
+    QWidget* client_;
+    std::vector<std::pair<QString, QWidget*>> components_;
+    std::map<QString, Method> methods_;
+    QRect designedFrame_;
+    bool outerFrameFitted_ = false;
+    bool everFocused_ = false;
+    int pixelsPerInch_ = 96;
+    int textHeight_ = 13;
+};

@@ -1,0 +1,58 @@
+#include "toolkit/TLabel.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic;
+}
+
+TLabel::TLabel(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    if (caption == caption_) {
+        return;
+    }
+    caption_ = caption;
+    update();
+    AdjustSize();
+}
+
+QSize TLabel::MeasuredSize() const {
+    const QString measured = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
+    const QFontMetrics metrics(font());
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, 0, 0), kTextFlags, measured);
+    return QSize(bounds.width(), metrics.height());
+}
+
+void TLabel::AdjustSize() {
+    const QRect old = geometry();
+    const QRect fitted(old.topLeft(), MeasuredSize());
+    if (fitted == old) {
+        return;
+    }
+    // The parent repaints what the label gives up, so a shorter word leaves no trace.
+    setGeometry(fitted);
+    if (parentWidget() != nullptr) {
+        parentWidget()->update(old);
+    }
+    update();
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect(), kTextFlags | Qt::AlignLeft | Qt::AlignTop, caption_);
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        AdjustSize();
+    }
+    QWidget::changeEvent(event);
+}

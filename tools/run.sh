@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Starts the program. Without a display it runs under a virtual X server with a
+# window manager, saves a screenshot once the window is shown, closes the window
+# and prints the program's exit code.
+set -euo pipefail
+program=${1:-build/mean}
+screenshot=$(dirname "$program")/screenshot.png
+
+if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+    exec "$program"
+fi
+
+display_number=99
+while [ -e "/tmp/.X${display_number}-lock" ]; do
+    display_number=$((display_number + 1))
+done
+export DISPLAY=":${display_number}"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $window_manager_pid $xvfb_pid 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+openbox >/dev/null 2>&1 &
+window_manager_pid=$!
+sleep 0.5
+
+"$program" &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+sleep 1.5
+import -window root "$screenshot"
+echo "screenshot: $screenshot"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+set +e
+wait "$program_pid"
+status=$?
+set -e
+echo "exit code: $status"
+exit "$status"
