@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// JPEG streams made on the spot with libjpeg's compressor, and libjpeg's own
+// decode of them to compare against.
+namespace JpegFixtures {
+
+enum class Sampling { YCbCr420, YCbCr422, Grey };
+
+QByteArray Encode(int width, int height, Sampling sampling, bool progressive = false);
+
+// Cut in the middle of the scan data: the decoder meets a premature end.
+QByteArray Truncated(const QByteArray& stream);
+// Headers intact, but a second scan follows a single-scan picture, which the
+// decoder rejects with JERR_EOI_EXPECTED only after decoding the rows.
+QByteArray WithUnexpectedSecondScan(const QByteArray& stream);
+
+// A stored picture record: name length, name, 32-bit little-endian length, stream.
+QByteArray Record(const QByteArray& className, const QByteArray& stream);
+QByteArray RecordWithLength(const QByteArray& className, qint32 length, const QByteArray& data);
+
+// Full size, RGB, float DCT, fancy upsampling, block smoothing; with
+// `quantize`, 236 colours two-pass with Floyd-Steinberg dithering.
+QImage ReferenceDecode(const QByteArray& stream, bool quantize);
+
+QByteArray ReadAsset(const char* fileName);
+
+} // namespace JpegFixtures

@@ -1,0 +1,301 @@
+#include "tests/pictures/JpegFixtures.h"
+#include "toolkit/EJPEG.h"
+#include "toolkit/EReadError.h"
+#include "toolkit/FitPictureRect.h"
+#include "toolkit/PaletteScreen.h"
+#include "toolkit/PictureRecord.h"
+#include "toolkit/TJPEGImage.h"
+
+#include <QPainter>
+#include <QSet>
+#include <QTest>
+#include <limits>
+#include <memory>
+
+#include <jerror.h>
+
+using namespace JpegFixtures;
+
+namespace {
+enum class Outcome { Picture, NoPicture, ReadError };
+
+std::span<const std::uint8_t> Bytes(const QByteArray& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()),
+            static_cast<std::size_t>(data.size())};
+}
+
+std::unique_ptr<TJPEGImage> Loaded(const QByteArray& stream) {
+    auto picture = std::make_unique<TJPEGImage>();
+    picture->LoadFromStream(Bytes(stream));
+    return picture;
+}
+
+const QByteArray& Baseline420() {
+    static const QByteArray stream = Encode(37, 23, Sampling::YCbCr420);
+    return stream;
+}
+} // namespace
+
+class PictureDecodingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { PaletteScreen::OverrideDepth(24); }
+
+    void recordReader_data();
+    void recordReader();
+    void streamKeptByteForByte();
+    void unusableHeadersRaiseAtLoad();
+    void headerPassDecodesNothing_data();
+    void headerPassDecodesNothing();
+    void decodeEqualsLibjpeg_data();
+    void decodeEqualsLibjpeg();
+    void paletteDecode();
+    void failedDecodeIsRaisedOnce();
+    void fitPictureRect_data();
+    void fitPictureRect();
+    void smoothStretchOnlyOnPaletteScreens_data();
+    void smoothStretchOnlyOnPaletteScreens();
+};
+
+void PictureDecodingTest::recordReader_data() {
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QSize>("size");
+
+    const QByteArray stream = Baseline420();
+    const QByteArray jpeg = "TJPEGImage";
+    QTest::newRow("valid") << Record(jpeg, stream) << Outcome::Picture << QSize(37, 23);
+    QTest::newRow("bytes after the stream")
+        << Record(jpeg, stream) + "xyz" << Outcome::Picture << QSize(37, 23);
+    QTest::newRow("zero length") << Record(jpeg, {}) << Outcome::Picture << QSize(0, 0);
+    QTest::newRow("unknown class") << Record("TBitmap", stream) << Outcome::NoPicture << QSize();
+    QTest::newRow("name differs in case")
+        << Record("TJpegImage", stream) << Outcome::NoPicture << QSize();
+    QTest::newRow("unknown class, nothing after the name")
+        << QByteArray("\x07TBitmap") << Outcome::NoPicture << QSize();
+    QTest::newRow("empty record") << QByteArray() << Outcome::ReadError << QSize();
+    QTest::newRow("name cut short") << QByteArray("\x0ATJPEG") << Outcome::ReadError << QSize();
+    QTest::newRow("length cut short") << Record(jpeg, {}).left(13) << Outcome::ReadError << QSize();
+    QTest::newRow("negative length")
+        << RecordWithLength(jpeg, -1, stream) << Outcome::ReadError << QSize();
+    QTest::newRow("most negative length")
+        << RecordWithLength(jpeg, std::numeric_limits<qint32>::min(), stream) << Outcome::ReadError
+        << QSize();
+    QTest::newRow("length one past the data")
+        << RecordWithLength(jpeg, stream.size() + 1, stream) << Outcome::ReadError << QSize();
+    QTest::newRow("largest length")
+        << RecordWithLength(jpeg, std::numeric_limits<qint32>::max(), stream) << Outcome::ReadError
+        << QSize();
+}
+
+void PictureDecodingTest::recordReader() {
+    QFETCH(QByteArray, record);
+    QFETCH(Outcome, outcome);
+    QFETCH(QSize, size);
+
+    // Read from an exact-size copy, so a read past the end shows under the sanitizer.
+    const std::vector<std::uint8_t> exact(record.begin(), record.end());
+    std::unique_ptr<TGraphic> picture;
+    try {
+        picture = PictureRecord::Read(exact);
+        QVERIFY(outcome != Outcome::ReadError);
+    } catch (const EReadError& error) {
+        QCOMPARE(outcome, Outcome::ReadError);
+        QCOMPARE(QString::fromStdU16String(error.Message()), QString("Stream read error"));
+        return;
+    }
+    QCOMPARE(picture != nullptr, outcome == Outcome::Picture);
+    if (picture != nullptr) {
+        QVERIFY(dynamic_cast<TJPEGImage*>(picture.get()) != nullptr);
+        QCOMPARE(QSize(picture->Width(), picture->Height()), size);
+        QCOMPARE(picture->Empty(), size.isEmpty());
+    }
+}
+
+void PictureDecodingTest::streamKeptByteForByte() {
+    const QByteArray stream = Encode(64, 48, Sampling::YCbCr422);
+    const auto picture = PictureRecord::Read(Bytes(Record("TJPEGImage", stream)));
+    const auto& kept = dynamic_cast<TJPEGImage&>(*picture).Stream();
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(kept.data()), kept.size()), stream);
+}
+
+void PictureDecodingTest::unusableHeadersRaiseAtLoad() {
+    try {
+        Loaded("not a JPEG stream at all");
+        QFAIL("no error");
+    } catch (const EJPEG& error) {
+        QCOMPARE(error.MessageCode(), int(JERR_NO_SOI));
+        QCOMPARE(QString::fromStdU16String(error.Message()),
+                 QString("JPEG error #%1").arg(int(JERR_NO_SOI)));
+    }
+}
+
+void PictureDecodingTest::headerPassDecodesNothing_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("progressive");
+
+    // A stream that fails in its scan data loads without complaint: the rows are never read.
+    const QByteArray failsInScan = WithUnexpectedSecondScan(Encode(40, 30, Sampling::YCbCr420));
+    QTest::newRow("baseline 4:2:0") << Baseline420() << QSize(37, 23) << false;
+    QTest::newRow("baseline 4:2:2")
+        << Encode(160, 120, Sampling::YCbCr422) << QSize(160, 120) << false;
+    QTest::newRow("progressive") << Encode(50, 70, Sampling::YCbCr420, true) << QSize(50, 70)
+                                 << true;
+    QTest::newRow("fails in the scan") << failsInScan << QSize(40, 30) << false;
+}
+
+void PictureDecodingTest::headerPassDecodesNothing() {
+    QFETCH(QByteArray, stream);
+    QFETCH(QSize, size);
+    QFETCH(bool, progressive);
+
+    const auto picture = Loaded(stream);
+    QCOMPARE(QSize(picture->Width(), picture->Height()), size);
+    QCOMPARE(picture->ProgressiveEncoding(), progressive);
+    QVERIFY(!picture->Decoded());
+    QVERIFY(picture->Bitmap().isNull());
+}
+
+void PictureDecodingTest::decodeEqualsLibjpeg_data() {
+    QTest::addColumn<QByteArray>("stream");
+
+    QTest::newRow("4:2:0, odd size") << Baseline420();
+    QTest::newRow("4:2:0, 200 x 300") << Encode(200, 300, Sampling::YCbCr420);
+    QTest::newRow("4:2:2") << Encode(161, 121, Sampling::YCbCr422);
+    QTest::newRow("progressive") << Encode(90, 66, Sampling::YCbCr420, true);
+    QTest::newRow("truncated") << Truncated(Encode(120, 90, Sampling::YCbCr420));
+    QTest::newRow("grey") << Encode(33, 17, Sampling::Grey);
+}
+
+void PictureDecodingTest::decodeEqualsLibjpeg() {
+    QFETCH(QByteArray, stream);
+
+    const auto picture = Loaded(stream);
+    picture->Decode();
+    QVERIFY(picture->Decoded());
+    const QImage& bitmap = picture->Bitmap();
+    QCOMPARE(bitmap.format(), QImage::Format_RGB888);
+    QCOMPARE(bitmap.size(), QSize(picture->Width(), picture->Height()));
+    QCOMPARE(bitmap, ReferenceDecode(stream, false));
+}
+
+void PictureDecodingTest::paletteDecode() {
+    PaletteScreen::OverrideDepth(8);
+    const QByteArray stream = Encode(120, 90, Sampling::YCbCr422);
+    const auto picture = Loaded(stream);
+    picture->Decode();
+    const QImage& bitmap = picture->Bitmap();
+    QCOMPARE(bitmap.format(), QImage::Format_Indexed8);
+    QVERIFY(bitmap.colorCount() <= 236);
+    QVERIFY(bitmap.colorCount() > 16);
+    QSet<int> used;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            used.insert(bitmap.pixelIndex(x, y));
+        }
+    }
+    QVERIFY(*std::max_element(used.begin(), used.end()) < bitmap.colorCount());
+    const QImage reference = ReferenceDecode(stream, true);
+    QCOMPARE(bitmap.colorTable(), reference.colorTable());
+    QCOMPARE(bitmap, reference);
+}
+
+void PictureDecodingTest::failedDecodeIsRaisedOnce() {
+    const auto picture = Loaded(WithUnexpectedSecondScan(Encode(40, 30, Sampling::YCbCr420)));
+    QImage canvas(60, 40, QImage::Format_RGB32);
+    canvas.fill(Qt::yellow);
+    const QImage before = canvas;
+    QPainter painter(&canvas);
+    try {
+        picture->Draw(painter, QRect(0, 0, 40, 30));
+        QFAIL("no error");
+    } catch (const EJPEG& error) {
+        QCOMPARE(QString::fromStdU16String(error.Message()),
+                 QString("JPEG error #%1").arg(int(JERR_EOI_EXPECTED)));
+    }
+    QVERIFY(picture->DecodeFailed());
+    QVERIFY(picture->Empty());
+    picture->Draw(painter, QRect(0, 0, 40, 30));
+    picture->Decode();
+    painter.end();
+    QVERIFY(picture->Bitmap().isNull());
+    QCOMPARE(canvas, before);
+}
+
+void PictureDecodingTest::fitPictureRect_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("proportional");
+    QTest::addColumn<bool>("center");
+    QTest::addColumn<QRect>("expected");
+
+    const QSize tall(100, 153);
+    QTest::newRow("portrait shrunk")
+        << QSize(200, 300) << tall << false << true << false << QRect(0, 0, 100, 150);
+    QTest::newRow("landscape shrunk")
+        << QSize(1600, 1200) << QSize(100, 97) << false << true << false << QRect(0, 0, 100, 75);
+    QTest::newRow("landscape limited by height")
+        << QSize(400, 100) << QSize(100, 10) << false << true << false << QRect(0, 0, 40, 10);
+    QTest::newRow("square") << QSize(300, 300) << tall << false << true << false
+                            << QRect(0, 0, 100, 100);
+    QTest::newRow("height truncated")
+        << QSize(301, 200) << QSize(100, 97) << false << true << false << QRect(0, 0, 100, 66);
+    QTest::newRow("fits already") << QSize(50, 40) << QSize(100, 97) << false << true << false
+                                  << QRect(0, 0, 50, 40);
+    QTest::newRow("equal to box") << QSize(100, 153) << tall << false << true << false
+                                  << QRect(0, 0, 100, 153);
+    QTest::newRow("larger, not proportional")
+        << QSize(200, 300) << tall << false << false << false << QRect(0, 0, 200, 300);
+    QTest::newRow("stretch") << QSize(50, 40) << QSize(100, 97) << true << false << false
+                             << QRect(0, 0, 100, 97);
+    QTest::newRow("stretch, proportional enlarges")
+        << QSize(50, 40) << QSize(100, 97) << true << true << false << QRect(0, 0, 100, 80);
+    QTest::newRow("stretch, no size")
+        << QSize(0, 0) << tall << true << true << false << QRect(0, 0, 100, 153);
+    QTest::newRow("center, shrunk")
+        << QSize(200, 300) << tall << false << true << true << QRect(0, 1, 100, 150);
+    QTest::newRow("center, fits") << QSize(50, 40) << QSize(100, 97) << false << true << true
+                                  << QRect(25, 28, 50, 40);
+    QTest::newRow("center, larger, truncates toward zero")
+        << QSize(200, 300) << tall << false << false << true << QRect(-50, -73, 200, 300);
+}
+
+void PictureDecodingTest::fitPictureRect() {
+    QFETCH(QSize, picture);
+    QFETCH(QSize, box);
+    QFETCH(bool, stretch);
+    QFETCH(bool, proportional);
+    QFETCH(bool, center);
+    QFETCH(QRect, expected);
+
+    QCOMPARE(FitPictureRect(picture.width(), picture.height(), box.width(), box.height(), stretch,
+                            proportional, center),
+             expected);
+}
+
+void PictureDecodingTest::smoothStretchOnlyOnPaletteScreens_data() {
+    QTest::addColumn<int>("screenDepth");
+    QTest::addColumn<int>("bitmapDepth");
+    QTest::addColumn<bool>("smooth");
+
+    QTest::newRow("colour screen") << 24 << 24 << false;
+    QTest::newRow("16-bit screen") << 16 << 24 << false;
+    QTest::newRow("palette screen, colour bitmap") << 8 << 24 << true;
+    QTest::newRow("palette screen, palette bitmap") << 8 << 8 << false;
+    QTest::newRow("16-colour screen, palette bitmap") << 4 << 8 << true;
+}
+
+void PictureDecodingTest::smoothStretchOnlyOnPaletteScreens() {
+    QFETCH(int, screenDepth);
+    QFETCH(int, bitmapDepth);
+    QFETCH(bool, smooth);
+
+    PaletteScreen::OverrideDepth(screenDepth);
+    QCOMPARE(PaletteScreen::StretchesSmoothly(bitmapDepth), smooth);
+    QCOMPARE(PaletteScreen::InUse(), screenDepth <= 8);
+}
+
+QTEST_GUILESS_MAIN(PictureDecodingTest)
+#include "PictureDecodingTest.moc"

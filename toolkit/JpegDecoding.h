@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// The two passes over a JPEG stream through libjpeg. Both return 0 or the
+// library's message code of the fatal error that stopped them; they never
+// throw, so that the caller raises its error only after libjpeg has unwound.
+
+struct JpegHeader {
+    int width = 0;
+    int height = 0;
+    bool multipleScans = false;
+};
+
+// Reads up to the first scan; decodes no image data.
+int ReadJpegHeader(std::span<const std::uint8_t> stream, JpegHeader& header);
+
+// Rows top first, each `stride` bytes apart. `pixels` comes from std::malloc
+// and belongs to the caller; on failure it is null.
+struct JpegBitmap {
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    // Set by the palette decode only: one 0xAARRGGBB entry per colour.
+    int colorCount = 0;
+    std::uint32_t palette[256] = {};
+};
+
+// Full size, RGB, floating-point inverse DCT, fancy upsampling, block
+// smoothing; with `quantize`, 8-bit indices into at most 236 colours
+// (two-pass, Floyd-Steinberg) instead of 24-bit RGB.
+int DecodeJpeg(std::span<const std::uint8_t> stream, bool quantize, JpegBitmap& bitmap);

@@ -1,0 +1,3 @@
+#include "toolkit/TGraphic.h"
+
+TGraphic::~TGraphic() = default;

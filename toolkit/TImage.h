@@ -1,0 +1,65 @@
+#pragma once
+
+#include "toolkit/Events.h"
+#include "toolkit/TGraphic.h"
+
+#include <QByteArray>
+#include <QWidget>
+#include <memory>
+
+class QMouseEvent;
+
+// The picture box. It draws its picture into the rectangle FitPictureRect
+// gives (decoding it on the first paint) and leaves the rest of its area to
+// the window's background; it never takes the keyboard focus. Left, right and
+// middle presses, and the second press of a double click, call OnMouseDown.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent = nullptr);
+    ~TImage() override;
+
+    // Reads a stored picture record; raises an error derived from Exception
+    // for a malformed one. A record of an unknown kind leaves the box empty.
+    void LoadPictureData(const QByteArray& record);
+    void SetPicture(std::unique_ptr<TGraphic> picture);
+    TGraphic* Picture() const { return picture_.get(); }
+
+    bool Proportional() const { return proportional_; }
+    void SetProportional(bool on);
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool on);
+    bool Center() const { return center_; }
+    void SetCenter(bool on);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool on);
+
+    // Where the picture goes, in box coordinates; empty without a picture.
+    QRect PictureRect() const;
+
+    TMouseEvent OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void PictureChanged();
+    void UpdateOpacity();
+    void ReportLater(std::exception_ptr failure);
+    void RoutePress(QMouseEvent& event, TShiftState extra);
+    void CallMouseDown(TMouseButton button, TShiftState shift, QPoint position);
+    TImage* BoxUnder(QPointF globalPosition) const;
+
+    std::unique_ptr<TGraphic> picture_;
+    bool proportional_ = false;
+    bool stretch_ = false;
+    bool center_ = false;
+    bool transparent_ = false;
+
+    // The box a left press went to, which keeps every press until the left
+    // button is released, wherever the pointer is.
+    static TImage* leftCapture_;
+};

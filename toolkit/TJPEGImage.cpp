@@ -1,0 +1,79 @@
+#include "toolkit/TJPEGImage.h"
+
+#include "toolkit/EJPEG.h"
+#include "toolkit/JpegDecoding.h"
+#include "toolkit/PaletteScreen.h"
+
+#include <QPainter>
+#include <cstdlib>
+
+namespace {
+void FreePixels(void* pixels) {
+    std::free(pixels);
+}
+
+// The bitmap takes the decoded rows over without a copy.
+QImage AdoptBitmap(const JpegBitmap& decoded, bool indexed) {
+    QImage image(decoded.pixels, decoded.width, decoded.height, decoded.stride,
+                 indexed ? QImage::Format_Indexed8 : QImage::Format_RGB888, FreePixels,
+                 decoded.pixels);
+    if (image.isNull()) {
+        FreePixels(decoded.pixels);
+        return image;
+    }
+    if (indexed) {
+        image.setColorTable(QList<QRgb>(decoded.palette, decoded.palette + decoded.colorCount));
+    }
+    return image;
+}
+} // namespace
+
+bool TJPEGImage::Empty() const {
+    return stream_.empty() || state_ == State::Failed;
+}
+
+void TJPEGImage::LoadFromStream(std::span<const std::uint8_t> stream) {
+    stream_.assign(stream.begin(), stream.end());
+    width_ = 0;
+    height_ = 0;
+    multipleScans_ = false;
+    state_ = State::NotDecoded;
+    bitmap_ = QImage();
+    if (stream_.empty()) {
+        return;
+    }
+    JpegHeader header;
+    if (const int code = ReadJpegHeader(stream_, header); code != 0) {
+        throw EJPEG(code);
+    }
+    width_ = header.width;
+    height_ = header.height;
+    multipleScans_ = header.multipleScans;
+}
+
+void TJPEGImage::Decode() {
+    if (state_ != State::NotDecoded || stream_.empty()) {
+        return;
+    }
+    // Marked first: whatever happens below, this stream is never decoded again.
+    state_ = State::Failed;
+    const bool indexed = PaletteScreen::InUse();
+    JpegBitmap decoded;
+    if (const int code = DecodeJpeg(stream_, indexed, decoded); code != 0) {
+        throw EJPEG(code);
+    }
+    bitmap_ = AdoptBitmap(decoded, indexed);
+    state_ = State::Decoded;
+}
+
+void TJPEGImage::Draw(QPainter& painter, const QRect& target) {
+    Decode();
+    if (state_ != State::Decoded) {
+        return;
+    }
+    const bool smooth = PaletteScreen::StretchesSmoothly(bitmap_.depth());
+    const bool wasSmooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.drawImage(target, bitmap_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, wasSmooth);
+}
