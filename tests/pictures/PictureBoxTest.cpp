@@ -1,0 +1,473 @@
+#include "tests/pictures/JpegFixtures.h"
+#include "toolkit/EJPEG.h"
+#include "toolkit/ErrorBoundary.h"
+#include "toolkit/PaletteScreen.h"
+#include "toolkit/TImage.h"
+#include "toolkit/TJPEGImage.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+#include <array>
+
+#include <jerror.h>
+
+using namespace JpegFixtures;
+
+namespace {
+const QColor Yellow(255, 255, 0);
+
+struct BoxPlace {
+    const char* name;
+    const char* asset;
+    QRect geometry;
+};
+
+// In creation order: the third box created stands third in the row, the last one below.
+const std::array<BoxPlace, 4> Places{{
+    {"Image1", "portrait.jpg", QRect(24, 16, 100, 153)},
+    {"Image2", "crystals.jpg", QRect(144, 16, 100, 153)},
+    {"Image4", "penguins.jpg", QRect(264, 16, 100, 153)},
+    {"Image3", "computer.jpg", QRect(48, 248, 100, 97)},
+}};
+
+QString ShiftText(TShiftState shift) {
+    QString text;
+    const std::pair<TShiftFlag, char> letters[] = {
+        {TShiftFlag::ssShift, 'S'}, {TShiftFlag::ssAlt, 'A'},   {TShiftFlag::ssCtrl, 'C'},
+        {TShiftFlag::ssLeft, 'l'},  {TShiftFlag::ssRight, 'r'}, {TShiftFlag::ssMiddle, 'm'},
+        {TShiftFlag::ssDouble, 'd'}};
+    for (const auto& [flag, letter] : letters) {
+        if (shift.testFlag(flag)) {
+            text += QLatin1Char(letter);
+        }
+    }
+    return text;
+}
+
+QString ButtonText(TMouseButton button) {
+    switch (button) {
+    case TMouseButton::mbLeft:
+        return "L";
+    case TMouseButton::mbRight:
+        return "R";
+    case TMouseButton::mbMiddle:
+        return "M";
+    }
+    return "?";
+}
+
+// A yellow window holding the four picture boxes where the main window has
+// them, and an input box that holds the focus.
+class BoxWindow : public QWidget {
+public:
+    explicit BoxWindow(const QByteArray& firstRecordOverride = {}) {
+        QPalette yellow = palette();
+        yellow.setColor(QPalette::Window, Yellow);
+        setPalette(yellow);
+        setAutoFillBackground(true);
+        resize(560, 400);
+        for (const BoxPlace& place : Places) {
+            auto* box = new TImage(this);
+            box->setObjectName(place.name);
+            box->setGeometry(place.geometry);
+            box->SetProportional(true);
+            const bool overridden = boxes.empty() && !firstRecordOverride.isEmpty();
+            box->LoadPictureData(overridden ? firstRecordOverride
+                                            : Record("TJPEGImage", ReadAsset(place.asset)));
+            box->OnMouseDown = [this, box](QObject* sender, TMouseButton button, TShiftState shift,
+                                           int x, int y) {
+                QCOMPARE(sender, box);
+                presses << QString("%1 %2 %3 %4,%5")
+                               .arg(box->objectName(), ButtonText(button), ShiftText(shift))
+                               .arg(x)
+                               .arg(y);
+            };
+            boxes.push_back(box);
+        }
+        edit = new QLineEdit(this);
+        edit->setGeometry(448, 24, 57, 21);
+    }
+
+    TImage* Box(const QString& name) const { return findChild<TImage*>(name); }
+    static TJPEGImage* Jpeg(const TImage* box) { return dynamic_cast<TJPEGImage*>(box->Picture()); }
+    QStringList Decoded() const {
+        QStringList names;
+        for (const TImage* box : boxes) {
+            if (Jpeg(box)->Decoded()) {
+                names << box->objectName();
+            }
+        }
+        return names;
+    }
+
+    bool ShowWithFocus() {
+        show();
+        if (!QTest::qWaitForWindowExposed(this)) {
+            return false;
+        }
+        activateWindow();
+        edit->setFocus();
+        return QTest::qWaitForWindowActive(this) && QApplication::focusWidget() == edit;
+    }
+
+    std::vector<TImage*> boxes;
+    QLineEdit* edit = nullptr;
+    QStringList presses;
+};
+
+// Notes each box's paints, and which pictures were decoded when it began.
+class PaintWatcher : public QObject {
+public:
+    explicit PaintWatcher(const BoxWindow& window) : window_(window) {
+        for (TImage* box : window.boxes) {
+            box->installEventFilter(this);
+        }
+    }
+    QStringList paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            paints << watched->objectName() + " after [" + window_.Decoded().join(' ') + "]";
+        }
+        return false;
+    }
+
+private:
+    const BoxWindow& window_;
+};
+
+int reportCount = 0;
+QString lastReport;
+void CountReport(const Exception& error) {
+    ++reportCount;
+    lastReport = QString::fromStdU16String(error.Message());
+}
+
+bool IsNearestSample(const QImage& bitmap, QRect target, QPoint drawn, QRgb colour) {
+    const int sx = (2 * drawn.x() + 1) * bitmap.width() / (2 * target.width());
+    const int sy = (2 * drawn.y() + 1) * bitmap.height() / (2 * target.height());
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint source(sx + dx, sy + dy);
+            if (bitmap.rect().contains(source) && bitmap.pixel(source) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+class PictureBoxTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void boxesAreNeitherOpaqueNorFocusable();
+    void opacityRule_data();
+    void opacityRule();
+    void decodeOrderOnFirstPaint();
+    void boxOutsideRepaintedAreaIsNotDecoded();
+    void repaintAndUncoveringReuseTheBitmap();
+    void drawnPixels();
+    void press_data();
+    void press();
+    void doubleClick_data();
+    void doubleClick();
+    void captureByLeftPress_data();
+    void captureByLeftPress();
+    void releasesAndWheelNeverCall();
+    void failedDecodeReportedOnce();
+};
+
+void PictureBoxTest::initTestCase() {
+    PaletteScreen::OverrideDepth(24);
+    for (const BoxPlace& place : Places) {
+        QVERIFY2(!ReadAsset(place.asset).isEmpty(), place.asset);
+    }
+}
+
+void PictureBoxTest::cleanup() {
+    ErrorBoundary::SetReporter(nullptr);
+}
+
+void PictureBoxTest::boxesAreNeitherOpaqueNorFocusable() {
+    BoxWindow window;
+    for (const TImage* box : window.boxes) {
+        QVERIFY(!box->testAttribute(Qt::WA_OpaquePaintEvent));
+        QVERIFY(!box->autoFillBackground());
+        QVERIFY(!box->testAttribute(Qt::WA_NativeWindow));
+        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(window.Box("Image1")->PictureRect(), QRect(0, 0, 100, 150));
+    QCOMPARE(window.Box("Image3")->PictureRect(), QRect(0, 0, 100, 75));
+}
+
+void PictureBoxTest::opacityRule_data() {
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("proportional");
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<bool>("opaque");
+
+    QTest::newRow("proportional") << false << true << false << false;
+    QTest::newRow("neither") << false << false << false << true;
+    QTest::newRow("stretch") << true << false << false << true;
+    QTest::newRow("stretch, transparent") << true << false << true << false;
+    QTest::newRow("stretch, proportional") << true << true << false << false;
+}
+
+// A box whose picture covers all of it paints over the window's background.
+void PictureBoxTest::opacityRule() {
+    QFETCH(bool, stretch);
+    QFETCH(bool, proportional);
+    QFETCH(bool, transparent);
+    QFETCH(bool, opaque);
+
+    TImage box;
+    box.setGeometry(0, 0, 100, 153);
+    box.LoadPictureData(Record("TJPEGImage", ReadAsset("portrait.jpg")));
+    box.SetStretch(stretch);
+    box.SetProportional(proportional);
+    box.SetTransparent(transparent);
+    QCOMPARE(box.testAttribute(Qt::WA_OpaquePaintEvent), opaque);
+}
+
+void PictureBoxTest::decodeOrderOnFirstPaint() {
+    BoxWindow window;
+    PaintWatcher watcher(window);
+    QCOMPARE(window.Decoded(), QStringList());
+    QVERIFY(window.ShowWithFocus());
+    QCOMPARE(watcher.paints.mid(0, 4),
+             (QStringList{"Image1 after []", "Image2 after [Image1]",
+                          "Image4 after [Image1 Image2]", "Image3 after [Image1 Image2 Image4]"}));
+    QCOMPARE(window.Decoded(), (QStringList{"Image1", "Image2", "Image4", "Image3"}));
+}
+
+void PictureBoxTest::boxOutsideRepaintedAreaIsNotDecoded() {
+    BoxWindow window;
+    window.resize(400, 200);
+    QVERIFY(window.ShowWithFocus());
+    QCOMPARE(window.Decoded(), (QStringList{"Image1", "Image2", "Image4"}));
+
+    window.resize(560, 400);
+    QTRY_COMPARE(window.Decoded(), (QStringList{"Image1", "Image2", "Image4", "Image3"}));
+}
+
+void PictureBoxTest::repaintAndUncoveringReuseTheBitmap() {
+    BoxWindow window;
+    QVERIFY(window.ShowWithFocus());
+    std::vector<const uchar*> bits;
+    for (const TImage* box : window.boxes) {
+        bits.push_back(BoxWindow::Jpeg(box)->Bitmap().constBits());
+    }
+    PaintWatcher watcher(window);
+
+    auto* cover = new QWidget(&window);
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(0, 0, 560, 400);
+    cover->show();
+    QTest::qWait(20);
+    QCOMPARE(watcher.paints.size(), 0);
+    cover->hide();
+    QTRY_COMPARE(watcher.paints.size(), 4);
+    window.update();
+    QTRY_COMPARE(watcher.paints.size(), 8);
+
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        QCOMPARE(BoxWindow::Jpeg(window.boxes[i])->Bitmap().constBits(), bits[i]);
+    }
+}
+
+void PictureBoxTest::drawnPixels() {
+    BoxWindow window;
+    QVERIFY(window.ShowWithFocus());
+    const QImage shot = window.grab().toImage();
+    for (const TImage* box : window.boxes) {
+        const QImage& bitmap = BoxWindow::Jpeg(box)->Bitmap();
+        const QRect picture = box->PictureRect();
+        const QPoint origin = box->pos();
+        for (int y = 0; y < box->height(); ++y) {
+            for (int x = 0; x < box->width(); ++x) {
+                const QRgb colour = shot.pixel(origin + QPoint(x, y));
+                if (picture.contains(x, y)) {
+                    QVERIFY2(
+                        IsNearestSample(bitmap, picture, QPoint(x, y), colour),
+                        qPrintable(QString("%1 at %2,%3").arg(box->objectName()).arg(x).arg(y)));
+                } else {
+                    QVERIFY2(
+                        QColor(colour) == Yellow,
+                        qPrintable(QString("%1 at %2,%3").arg(box->objectName()).arg(x).arg(y)));
+                }
+            }
+        }
+    }
+}
+
+void PictureBoxTest::press_data() {
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<QString>("expected");
+
+    const Qt::KeyboardModifiers none;
+    for (const BoxPlace& place : Places) {
+        const QRect g = place.geometry;
+        const QString name = place.name;
+        const QString last = QString("%1,%2").arg(g.width() - 1).arg(g.height() - 1);
+        QTest::addRow("%s left and top edge", place.name)
+            << g.topLeft() << Qt::LeftButton << none << name + " L l 0,0";
+        QTest::addRow("%s right and bottom edge", place.name)
+            << g.bottomRight() << Qt::LeftButton << none << name + " L l " + last;
+        QTest::addRow("%s left of it", place.name)
+            << g.topLeft() - QPoint(1, 0) << Qt::LeftButton << none << QString();
+        QTest::addRow("%s above it", place.name)
+            << g.topLeft() - QPoint(0, 1) << Qt::LeftButton << none << QString();
+        QTest::addRow("%s right of it", place.name)
+            << g.topRight() + QPoint(1, 0) << Qt::LeftButton << none << QString();
+        QTest::addRow("%s below it", place.name)
+            << g.bottomLeft() + QPoint(0, 1) << Qt::LeftButton << none << QString();
+    }
+    QTest::newRow("uncovered rows")
+        << QPoint(60, 330) << Qt::LeftButton << none << "Image3 L l 12,82";
+    QTest::newRow("right") << QPoint(150, 20) << Qt::RightButton << none << "Image2 R r 6,4";
+    QTest::newRow("middle") << QPoint(270, 30) << Qt::MiddleButton << none << "Image4 M m 6,14";
+    QTest::newRow("modifiers") << QPoint(50, 250) << Qt::LeftButton
+                               << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier |
+                                                        Qt::AltModifier)
+                               << "Image3 L SACl 2,2";
+    QTest::newRow("back button") << QPoint(30, 30) << Qt::BackButton << none << QString();
+    QTest::newRow("forward button") << QPoint(30, 30) << Qt::ForwardButton << none << QString();
+}
+
+void PictureBoxTest::press() {
+    QFETCH(QPoint, position);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(QString, expected);
+
+    BoxWindow window;
+    QVERIFY(window.ShowWithFocus());
+    QTest::mousePress(window.windowHandle(), button, keys, position);
+    QTest::mouseRelease(window.windowHandle(), button, keys, position);
+    QCOMPARE(window.presses, expected.isEmpty() ? QStringList() : QStringList{expected});
+    QCOMPARE(QApplication::focusWidget(), window.edit);
+}
+
+void PictureBoxTest::doubleClick_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("left") << Qt::LeftButton << QStringList{"Image2 L l 6,4", "Image2 L ld 6,4"};
+    QTest::newRow("right") << Qt::RightButton << QStringList{"Image2 R r 6,4", "Image2 R rd 6,4"};
+    QTest::newRow("middle") << Qt::MiddleButton << QStringList{"Image2 M m 6,4", "Image2 M md 6,4"};
+}
+
+void PictureBoxTest::doubleClick() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QStringList, expected);
+
+    BoxWindow window;
+    QVERIFY(window.ShowWithFocus());
+    QTest::mouseDClick(window.windowHandle(), button, {}, QPoint(150, 20));
+    QCOMPARE(window.presses, expected);
+    QCOMPARE(QApplication::focusWidget(), window.edit);
+}
+
+void PictureBoxTest::captureByLeftPress_data() {
+    QTest::addColumn<Qt::MouseButton>("first");
+    QTest::addColumn<QPoint>("firstAt");
+    QTest::addColumn<Qt::MouseButton>("second");
+    QTest::addColumn<QPoint>("secondAt");
+    QTest::addColumn<QStringList>("expected");
+
+    const QPoint onImage1(30, 30);
+    const QPoint onImage2(150, 30);
+    QTest::newRow("left holds, right over another box")
+        << Qt::LeftButton << onImage1 << Qt::RightButton << onImage2
+        << QStringList{"Image1 L l 6,14", "Image1 R lr 126,14"};
+    QTest::newRow("left holds, middle over the background")
+        << Qt::LeftButton << onImage1 << Qt::MiddleButton << QPoint(200, 380)
+        << QStringList{"Image1 L l 6,14", "Image1 M lm 176,364"};
+    QTest::newRow("left holds, right outside the window")
+        << Qt::LeftButton << onImage1 << Qt::RightButton << QPoint(600, 420)
+        << QStringList{"Image1 L l 6,14", "Image1 R lr 576,404"};
+    QTest::newRow("right does not capture")
+        << Qt::RightButton << onImage1 << Qt::LeftButton << onImage2
+        << QStringList{"Image1 R r 6,14", "Image2 L lr 6,14"};
+    QTest::newRow("middle does not capture")
+        << Qt::MiddleButton << onImage1 << Qt::RightButton << onImage2
+        << QStringList{"Image1 M m 6,14", "Image2 R rm 6,14"};
+    QTest::newRow("left on the background holds for the window")
+        << Qt::LeftButton << QPoint(200, 380) << Qt::RightButton << onImage2 << QStringList();
+}
+
+void PictureBoxTest::captureByLeftPress() {
+    QFETCH(Qt::MouseButton, first);
+    QFETCH(QPoint, firstAt);
+    QFETCH(Qt::MouseButton, second);
+    QFETCH(QPoint, secondAt);
+    QFETCH(QStringList, expected);
+
+    BoxWindow window;
+    QVERIFY(window.ShowWithFocus());
+    QWindow* handle = window.windowHandle();
+    if (!QRect(QPoint(), handle->size()).contains(secondAt)) {
+        // QTest warns for each of the three events that follow.
+        for (int i = 0; i < 3; ++i) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside target window"));
+        }
+    }
+    QTest::mousePress(handle, first, {}, firstAt);
+    QTest::mousePress(handle, second, {}, secondAt);
+    QTest::mouseRelease(handle, second, {}, secondAt);
+    QTest::mouseRelease(handle, first, {}, secondAt);
+    QCOMPARE(window.presses, expected);
+    QCOMPARE(QApplication::focusWidget(), window.edit);
+}
+
+void PictureBoxTest::releasesAndWheelNeverCall() {
+    BoxWindow window;
+    QVERIFY(window.ShowWithFocus());
+    QWindow* handle = window.windowHandle();
+    const QPoint onImage4(300, 100);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(200, 380));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, onImage4);
+    QTest::mousePress(handle, Qt::BackButton, {}, onImage4);
+    QTest::mouseRelease(handle, Qt::BackButton, {}, onImage4);
+    QWheelEvent wheel(onImage4, handle->mapToGlobal(onImage4), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(handle, &wheel);
+    QCOMPARE(window.presses, QStringList());
+    QCOMPARE(QApplication::focusWidget(), window.edit);
+}
+
+void PictureBoxTest::failedDecodeReportedOnce() {
+    reportCount = 0;
+    ErrorBoundary::SetReporter(CountReport);
+    const QByteArray failing = WithUnexpectedSecondScan(Encode(200, 300, Sampling::YCbCr420));
+    BoxWindow window(Record("TJPEGImage", failing));
+    QVERIFY(window.ShowWithFocus());
+    QTRY_COMPARE(reportCount, 1);
+    QCOMPARE(lastReport, QString("JPEG error #%1").arg(int(JERR_EOI_EXPECTED)));
+    QCOMPARE(window.Decoded(), (QStringList{"Image2", "Image4", "Image3"}));
+
+    window.update();
+    QTest::qWait(20);
+    const QImage shot = window.grab().toImage();
+    QTest::qWait(20);
+    QCOMPARE(reportCount, 1);
+    const QRect box = window.Box("Image1")->geometry();
+    QCOMPARE(shot.copy(box), shot.copy(box).convertToFormat(shot.format()));
+    for (const QPoint& corner : {box.topLeft(), box.center(), box.bottomRight()}) {
+        QCOMPARE(QColor(shot.pixel(corner)), Yellow);
+    }
+    QVERIFY(!window.Box("Image1")->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+QTEST_MAIN(PictureBoxTest)
+#include "PictureBoxTest.moc"
