@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 TApplication* TApplication::instance_ = nullptr;
@@ -95,12 +96,21 @@ void TApplication::ReportError(const Exception& error) {
     if (dynamic_cast<const EAbort*>(&error) != nullptr) {
         return;
     }
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     QWidget* owner = mainWindow_ != nullptr && mainWindow_->isVisible() ? mainWindow_ : nullptr;
     QMessageBox box(QMessageBox::Critical, title_, ErrorText::ForErrorBox(error.Message()),
                     QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    // The window that was active before takes the input again, with its focus.
+    if (activeBefore != nullptr && activeBefore->isVisible()) {
+        activeBefore->activateWindow();
+        if (focusBefore != nullptr && focusBefore->window() == activeBefore) {
+            focusBefore->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
 }
 
 int TApplication::EndProgram(int exitCode) {

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -39,9 +39,6 @@ TForm::TForm(QWidget* owner) : QWidget(owner, Qt::Window) {
         bar->setTracking(false);
         bar->setFocusPolicy(Qt::NoFocus);
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroller_);
     connect(qApp, &QApplication::focusChanged, this, &TForm::OnFocusChanged);
 }
 
@@ -163,8 +160,13 @@ bool TForm::event(QEvent* event) {
     case QEvent::WindowActivate:
         FocusFirstControlOnce();
         break;
-    case QEvent::Move:
     case QEvent::Resize:
+        // No layout: a layout would give the window a minimum size, and the
+        // window may be made as small as the window manager allows.
+        scroller_->setGeometry(rect());
+        FitOuterFrame();
+        break;
+    case QEvent::Move:
     case QEvent::Show:
         FitOuterFrame();
         break;

@@ -24,9 +24,10 @@ void TLabel::SetCaption(const QString& caption) {
 
 QSize TLabel::MeasuredSize() const {
     const QString measured = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
-    const QFontMetrics metrics(font());
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, 0, 0), kTextFlags, measured);
-    return QSize(bounds.width(), metrics.height());
+    // Advances are fractional; the label takes the nearest whole width, as a
+    // font of whole-pixel advances would give, not the ceiling.
+    const QRectF bounds = QFontMetricsF(font()).boundingRect(QRectF(), kTextFlags, measured);
+    return QSize(qRound(bounds.width()), QFontMetrics(font()).height());
 }
 
 void TLabel::AdjustSize() {
