@@ -20,9 +20,10 @@ JPEGS    := $(PICTURES:%=$(ASSETS)/%.jpg)
 
 all: $(JPEGS) icon
 
+# Blender in Debian runs scenes with the system Python, hence its numpy.
 renderer:
-	@command -v blender >/dev/null 2>&1 || \
-	    { apt-get update && apt-get install -y blender; }
+	@{ command -v blender && /usr/bin/python3 -c "import numpy"; } >/dev/null 2>&1 || \
+	    { apt-get update && apt-get install -y blender python3-numpy; }
 
 $(WORK):
 	mkdir -p $@

@@ -72,7 +72,7 @@ def slide():
     ink = glow("Slide ink", (0.05, 0.09, 0.22), 1.0)
     accent = glow("Slide accent", (0.85, 0.32, 0.08), 1.0)
     bars = glow("Slide bars", (0.16, 0.42, 0.78), 1.0)
-    grey = glow("Slide grey", (0.35, 0.37, 0.42), 1.0)
+    grey = glow("Slide grey", (0.12, 0.13, 0.16), 1.0)
 
     bpy.ops.mesh.primitive_plane_add(size=1)
     page = bpy.context.active_object
@@ -155,22 +155,25 @@ def wood():
     material, nodes, links, bsdf = studio.node_material("Oak veneer")
     coords = nodes.new("ShaderNodeTexCoord")
     mapping = nodes.new("ShaderNodeMapping")
-    mapping.inputs["Scale"].default_value = (1.0, 14.0, 1.0)
+    mapping.inputs["Scale"].default_value = (0.35, 7.0, 1.0)
     links.new(coords.outputs["Object"], mapping.inputs["Vector"])
     grain = nodes.new("ShaderNodeTexWave")
     grain.wave_type = "BANDS"
     grain.bands_direction = "Y"
-    grain.inputs["Scale"].default_value = 2.0
-    grain.inputs["Distortion"].default_value = 6.0
+    grain.inputs["Scale"].default_value = 3.0
+    grain.inputs["Distortion"].default_value = 2.5
     grain.inputs["Detail"].default_value = 4.0
-    grain.inputs["Detail Scale"].default_value = 1.5
+    grain.inputs["Detail Scale"].default_value = 1.2
+    grain.inputs["Detail Roughness"].default_value = 0.7
     links.new(mapping.outputs["Vector"], grain.inputs["Vector"])
     pores = nodes.new("ShaderNodeTexNoise")
     pores.inputs["Scale"].default_value = 180.0
     links.new(mapping.outputs["Vector"], pores.inputs["Vector"])
     ramp = nodes.new("ShaderNodeValToRGB")
-    ramp.color_ramp.elements[0].color = (0.1, 0.045, 0.018, 1)
-    ramp.color_ramp.elements[1].color = (0.26, 0.14, 0.06, 1)
+    ramp.color_ramp.elements[0].position = 0.2
+    ramp.color_ramp.elements[1].position = 0.9
+    ramp.color_ramp.elements[0].color = (0.12, 0.058, 0.025, 1)
+    ramp.color_ramp.elements[1].color = (0.19, 0.098, 0.045, 1)
     links.new(grain.outputs["Fac"], ramp.inputs["Fac"])
     links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = 0.32
@@ -185,11 +188,12 @@ def wood():
 def chalkboard():
     material, nodes, links, bsdf = studio.node_material("Chalkboard")
     smudge = nodes.new("ShaderNodeTexNoise")
-    smudge.inputs["Scale"].default_value = 3.0
+    smudge.inputs["Scale"].default_value = 1.6
     smudge.inputs["Detail"].default_value = 10.0
     ramp = nodes.new("ShaderNodeValToRGB")
-    ramp.color_ramp.elements[0].position = 0.4
+    ramp.color_ramp.elements[0].position = 0.35
     ramp.color_ramp.elements[0].color = (0.008, 0.011, 0.010, 1)
+    ramp.color_ramp.elements[1].position = 0.75
     ramp.color_ramp.elements[1].color = (0.026, 0.032, 0.03, 1)
     links.new(smudge.outputs["Fac"], ramp.inputs["Fac"])
     links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
@@ -198,13 +202,13 @@ def chalkboard():
 
 
 def monitor(scene, collection, black, coating):
-    width, height = 0.6, 0.34
-    centre = Vector((0.04, 0.22, 1.13))
+    width, height = 0.66, 0.375
+    centre = Vector((0.04, 0.22, 1.15))
     box(scene, "Monitor body", (width + 0.02, 0.03, height + 0.02), centre + Vector((0, 0.018, 0)),
         black, bevel=0.004)
     box(scene, "Monitor chin", (width + 0.02, 0.031, 0.025), centre + Vector((0, 0.018, -height / 2 - 0.02)),
         black, bevel=0.004)
-    box(scene, "Monitor neck", (0.06, 0.025, 0.3), (centre.x, centre.y + 0.06, 0.9), black, bevel=0.005)
+    box(scene, "Monitor neck", (0.06, 0.025, 0.32), (centre.x, centre.y + 0.06, 0.91), black, bevel=0.005)
     box(scene, "Monitor foot", (0.26, 0.18, 0.012), (centre.x, centre.y + 0.04, 0.756), black,
         bevel=0.005)
     show_slide(scene, collection, centre + Vector((0, -0.0035, 0)), width - 0.012,
@@ -300,6 +304,63 @@ def mug(scene):
     studio.assign(bpy.context.active_object, plain("Coffee", (0.03, 0.012, 0.005), roughness=0.05))
 
 
+def chalk_writing(scene):
+    """Half-erased chalk on the board from the last lesson."""
+    material, nodes, links, bsdf = studio.node_material("Chalk dust")
+    bsdf.inputs["Base Color"].default_value = (0.45, 0.46, 0.45, 1)
+    bsdf.inputs["Roughness"].default_value = 1.0
+    rub = nodes.new("ShaderNodeTexNoise")
+    rub.inputs["Scale"].default_value = 14.0
+    rub.inputs["Detail"].default_value = 12.0
+    strokes = nodes.new("ShaderNodeValToRGB")
+    strokes.color_ramp.elements[0].position = 0.42
+    strokes.color_ramp.elements[1].position = 0.75
+    strokes.color_ramp.elements[1].color = (0.7, 0.7, 0.7, 1)
+    links.new(rub.outputs["Fac"], strokes.inputs["Fac"])
+    clear = nodes.new("ShaderNodeBsdfTransparent")
+    mix = nodes.new("ShaderNodeMixShader")
+    links.new(strokes.outputs["Color"], mix.inputs["Fac"])
+    links.new(clear.outputs[0], mix.inputs[1])
+    links.new(bsdf.outputs[0], mix.inputs[2])
+    links.new(mix.outputs[0], nodes["Material Output"].inputs["Surface"])
+    board = bpy.data.collections.new("Chalk")
+    scene.collection.children.link(board)
+    for body, size, x, z in (("x̄ = (a + b + c + d) : 4", 0.16, -1.35, 1.72),
+                             ("a = 2   b = 4   c = 5   d = 9", 0.11, -1.35, 1.5),
+                             ("x̄ = 5", 0.13, 0.75, 1.78)):
+        writing = text(board, body, size, (x, 1.178, z), material)
+        writing.rotation_euler = (math.pi / 2, 0, 0)
+
+
+def desk_things(scene):
+    paper = plain("Paper", (0.6, 0.6, 0.57), roughness=0.7)
+    cover = plain("Notebook cover", (0.06, 0.09, 0.16), roughness=0.5)
+    box(scene, "Notebook", (0.15, 0.21, 0.008), (-0.52, -0.14, 0.754), cover, bevel=0.002,
+        rotation=(0, 0, 0.35))
+    box(scene, "Sheets", (0.205, 0.29, 0.0012), (0.3, -0.3, 0.7507), paper, rotation=(0, 0, -0.12))
+    bpy.ops.mesh.primitive_cylinder_add(vertices=16, radius=0.004, depth=0.14,
+                                        location=(0.33, -0.32, 0.755), rotation=(0, math.pi / 2, 0.5))
+    studio.assign(bpy.context.active_object, plain("Pen", (0.02, 0.05, 0.2), roughness=0.2))
+    # The mouse beside the laptop.
+    bpy.ops.mesh.primitive_uv_sphere_add(radius=1, location=(0.17, -0.2, 0.762))
+    mouse = bpy.context.active_object
+    mouse.scale = (0.029, 0.05, 0.016)
+    bpy.ops.object.shade_smooth()
+    studio.assign(mouse, plain("Mouse", (0.02, 0.02, 0.022), roughness=0.3))
+    # Cable from the monitor foot off the back of the desk.
+    curve = bpy.data.curves.new("Cable", "CURVE")
+    curve.dimensions = "3D"
+    curve.bevel_depth = 0.0035
+    spline = curve.splines.new("BEZIER")
+    spline.bezier_points.add(2)
+    for point, co in zip(spline.bezier_points, ((0.06, 0.33, 0.76), (0.3, 0.42, 0.753), (0.5, 0.48, 0.6))):
+        point.co = co
+        point.handle_left_type = point.handle_right_type = "AUTO"
+    cable = bpy.data.objects.new("Cable", curve)
+    scene.collection.objects.link(cable)
+    curve.materials.append(plain("Cable", (0.01, 0.01, 0.01), roughness=0.45))
+
+
 def room(scene):
     board_mat = chalkboard()
     frame = plain("Aluminium frame", (0.6, 0.6, 0.62), roughness=0.35, metallic=1.0)
@@ -336,6 +397,8 @@ def main():
     monitor(scene, slide_collection, black, coating)
     laptop(scene, slide_collection, aluminium, black, keys, coating)
     mug(scene)
+    desk_things(scene)
+    chalk_writing(scene)
     # A tall window off to the left and a soft ceiling fixture.
     studio.area_light(scene, "Window", (-2.4, -0.6, 1.9), (0, 0.2, 0.9), 1.5, 380,
                       (1.0, 0.96, 0.9), size_y=2.0)
@@ -344,7 +407,7 @@ def main():
     scene.view_settings.exposure = -0.6
     scene.cycles.max_bounces = 8
     studio.film_grain(scene, 0.03)
-    studio.render(scene, 1600, 1200, 256)
+    studio.render(scene, 1600, 1200, 192)
 
 
 main()

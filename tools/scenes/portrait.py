@@ -1,0 +1,553 @@
+"""Studio portrait of an elderly officer: a head modelled as a smooth blend
+of anatomical volumes, skin with subsurface scattering and pores, strand hair
+for the moustache, brows and the short grey hair, a dark high-collared tunic.
+Low-key light from one side; the make file turns the render grey."""
+
+import math
+import os
+import random
+import sys
+
+import bmesh
+import bpy
+import numpy as np
+from mathutils import Vector
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import studio  # noqa: E402
+
+EYES = [np.array((s * 0.032, -0.074, 0.008)) for s in (-1, 1)]
+EYE_RADIUS = 0.012
+
+
+# --- distance fields -------------------------------------------------------
+
+def ellipsoid(p, centre, radii):
+    q = (p - np.asarray(centre)) / np.asarray(radii)
+    k0 = np.linalg.norm(q, axis=1)
+    k1 = np.linalg.norm(q / np.asarray(radii), axis=1)
+    return k0 * (k0 - 1.0) / np.maximum(k1, 1e-9)
+
+
+def capsule(p, a, b, ra, rb):
+    a, b = np.asarray(a), np.asarray(b)
+    ab = b - a
+    t = np.clip(((p - a) @ ab) / (ab @ ab), 0.0, 1.0)
+    closest = a + t[:, None] * ab
+    return np.linalg.norm(p - closest, axis=1) - (ra + (rb - ra) * t)
+
+
+def smin(a, b, k):
+    h = np.clip(0.5 + 0.5 * (b - a) / k, 0.0, 1.0)
+    return b + (a - b) * h - k * h * (1.0 - h)
+
+
+def smax(a, b, k):
+    return -smin(-a, -b, k)
+
+
+def mirrored(p, field):
+    """Evaluates a one-sided feature on both sides of the face."""
+    q = p.copy()
+    q[:, 0] = np.abs(q[:, 0])
+    return field(q)
+
+
+def head_field(p):
+    d = ellipsoid(p, (0, 0.012, 0.03), (0.074, 0.099, 0.093))           # cranium
+    d = smin(d, ellipsoid(p, (0, -0.03, -0.048), (0.056, 0.066, 0.062)), 0.03)  # lower face
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.046, -0.058, -0.006), (0.022, 0.022, 0.016))), 0.02)
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.005, -0.068), (0.02, 0.036, 0.03))), 0.025)
+    d = smin(d, ellipsoid(p, (0, -0.074, -0.097), (0.022, 0.017, 0.019)), 0.02)   # chin
+    d = smin(d, ellipsoid(p, (0, -0.081, 0.031), (0.054, 0.013, 0.013)), 0.016)   # brow ridge
+    d = smin(d, ellipsoid(p, (0, -0.074, 0.062), (0.05, 0.02, 0.03)), 0.02)       # forehead
+    # The eye sockets, then the lids wrapped round the eyeballs with an
+    # almond-shaped opening.
+    d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.032, -0.088, 0.006), (0.018, 0.016, 0.013))), 0.012)
+    lids = mirrored(p, lambda q: np.linalg.norm(q - EYES[1], axis=1) - (EYE_RADIUS + 0.0016))
+    lids = smax(lids, -mirrored(p, lambda q: ellipsoid(q, (0.033, -0.088, 0.0075), (0.0118, 0.012, 0.0047))), 0.0015)
+    d = smin(d, lids, 0.005)
+    # Bags under the eyes and heavy upper lids of age.
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.033, -0.082, -0.008), (0.014, 0.007, 0.006))), 0.006)
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.036, -0.083, 0.019), (0.016, 0.007, 0.005))), 0.006)
+    # Nose: bridge, tip and wings.
+    d = smin(d, capsule(p, (0, -0.086, 0.018), (0, -0.106, -0.024), 0.0075, 0.0105), 0.012)
+    d = smin(d, ellipsoid(p, (0, -0.107, -0.03), (0.0125, 0.012, 0.011)), 0.008)
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.0125, -0.097, -0.035), (0.008, 0.008, 0.0065))), 0.005)
+    d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.0065, -0.104, -0.041), (0.0035, 0.005, 0.0022))), 0.002)
+    # Sagging cheeks leave the fold from nose to mouth corner.
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.034, -0.074, -0.045), (0.02, 0.014, 0.022))), 0.01)
+    d = smin(d, ellipsoid(p, (0, -0.084, -0.058), (0.024, 0.009, 0.008)), 0.008)  # upper lip
+    d = smin(d, ellipsoid(p, (0, -0.081, -0.07), (0.02, 0.009, 0.006)), 0.006)    # lower lip
+    d = smin(d, capsule(p, (0, 0.012, -0.05), (0, 0.022, -0.24), 0.052, 0.058), 0.03)  # neck
+    d = smin(d, ellipsoid(p, (0, -0.03, -0.13), (0.03, 0.02, 0.012)), 0.02)       # throat
+    # Ears.
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.075, 0.012, -0.006), (0.011, 0.021, 0.031))), 0.006)
+    return d
+
+
+def surface(field, origin, directions, far=0.35):
+    """Marches inward from far along each direction and returns the first
+    point on the surface, which is the one a viewer outside would see."""
+    origin = np.asarray(origin)
+    t = np.full(len(directions), far)
+    for _ in range(120):
+        d = field(origin + directions * t[:, None])
+        # Never step once inside; a floor on the step keeps the march moving.
+        t -= np.where(d > 0, np.clip(d, 0.0003, 0.02), 0.0) * 0.8
+        t = np.maximum(t, 0.0)
+    # Refine the crossing by bisection between inside and a little outside.
+    low, high = t - 0.0005, t + 0.0005
+    for _ in range(12):
+        mid = (low + high) / 2
+        inside = field(origin + directions * mid[:, None]) < 0
+        high = np.where(inside, high, mid)
+        low = np.where(inside, low, mid)
+    return origin + directions * ((low + high) / 2)[:, None]
+
+
+def gradient(field, p, h=0.0005):
+    g = np.zeros_like(p)
+    for axis in range(3):
+        e = np.zeros(3)
+        e[axis] = h
+        g[:, axis] = field(p + e) - field(p - e)
+    return g / np.maximum(np.linalg.norm(g, axis=1)[:, None], 1e-9)
+
+
+def field_mesh(scene, name, field, origin, subdivisions):
+    bm = bmesh.new()
+    bmesh.ops.create_icosphere(bm, subdivisions=subdivisions, radius=1.0)
+    directions = np.array([v.co[:] for v in bm.verts])
+    directions /= np.linalg.norm(directions, axis=1)[:, None]
+    points = surface(field, origin, directions)
+    for v, point in zip(bm.verts, points):
+        v.co = point
+    mesh = bpy.data.meshes.new(name)
+    bm.to_mesh(mesh)
+    bm.free()
+    for polygon in mesh.polygons:
+        polygon.use_smooth = True
+    obj = bpy.data.objects.new(name, mesh)
+    scene.collection.objects.link(obj)
+    sub = obj.modifiers.new("Smooth", "SUBSURF")
+    sub.levels = 1
+    sub.render_levels = 2
+    return obj
+
+
+# --- hair --------------------------------------------------------------------
+
+def strand_object(scene, name, strands, radius, material):
+    """Hair as a Curves object whose geometry nodes read a hidden mesh of
+    edge chains; that is the route Cycles in this Blender renders."""
+    bm = bmesh.new()
+    for points in strands:
+        verts = [bm.verts.new(p) for p in points]
+        for a, b in zip(verts, verts[1:]):
+            bm.edges.new((a, b))
+    mesh = bpy.data.meshes.new(name + " guides")
+    bm.to_mesh(mesh)
+    bm.free()
+    guides = bpy.data.objects.new(name + " guides", mesh)
+    scene.collection.objects.link(guides)
+    guides.hide_render = True
+
+    curves = bpy.data.objects.new(name, bpy.data.hair_curves.new(name))
+    scene.collection.objects.link(curves)
+    tree = bpy.data.node_groups.new(name + " strands", "GeometryNodeTree")
+    tree.inputs.new("NodeSocketGeometry", "Geometry")
+    tree.outputs.new("NodeSocketGeometry", "Geometry")
+    info = tree.nodes.new("GeometryNodeObjectInfo")
+    info.inputs["Object"].default_value = guides
+    to_curve = tree.nodes.new("GeometryNodeMeshToCurve")
+    # Strands taper from root to tip.
+    along = tree.nodes.new("GeometryNodeSplineParameter")
+    taper = tree.nodes.new("ShaderNodeMath")
+    taper.operation = "MULTIPLY_ADD"
+    taper.inputs[1].default_value = -0.75 * radius
+    taper.inputs[2].default_value = radius
+    set_radius = tree.nodes.new("GeometryNodeSetCurveRadius")
+    set_material = tree.nodes.new("GeometryNodeSetMaterial")
+    set_material.inputs["Material"].default_value = material
+    output = tree.nodes.new("NodeGroupOutput")
+    links = tree.links
+    links.new(info.outputs["Geometry"], to_curve.inputs["Mesh"])
+    links.new(along.outputs["Factor"], taper.inputs[0])
+    links.new(to_curve.outputs["Curve"], set_radius.inputs["Curve"])
+    links.new(taper.outputs[0], set_radius.inputs["Radius"])
+    links.new(set_radius.outputs["Curve"], set_material.inputs["Geometry"])
+    links.new(set_material.outputs["Geometry"], output.inputs["Geometry"])
+    curves.modifiers.new("Strands", "NODES").node_group = tree
+    return curves
+
+
+def grow(roots, directions, lengths, segments, bend, lift, rng, stiffness=0.85):
+    """Grows strands from roots; bend(points, dirs, t) steers them, and lift
+    keeps every point at least that far above the skin."""
+    n = len(roots)
+    points = [roots.copy()]
+    dirs = directions / np.linalg.norm(directions, axis=1)[:, None]
+    step = (lengths / segments)[:, None]
+    current = roots.copy()
+    for s in range(segments):
+        t = (s + 1) / segments
+        dirs = stiffness * dirs + (1 - stiffness) * bend(current, dirs, t)
+        dirs += rng.normal(0, 0.06, (n, 3))
+        dirs /= np.linalg.norm(dirs, axis=1)[:, None]
+        current = current + dirs * step
+        # Keep off the skin: push out along the field's gradient.
+        depth = head_field(current)
+        under = depth < lift
+        if under.any():
+            normal = gradient(head_field, current[under])
+            current[under] += normal * (lift - depth[under])[:, None]
+        points.append(current.copy())
+    return np.stack(points, axis=1)
+
+
+def roots_on_skin(sample_dirs):
+    return surface(head_field, (0, 0, 0), sample_dirs)
+
+
+def moustache(rng, count):
+    u = rng.uniform(-1, 1, count)
+    v = rng.uniform(0, 1, count) ** 0.8
+    side = np.sign(u)
+    targets = np.stack([u * 0.03, np.full(count, -0.1), -0.043 - v * 0.013 + np.abs(u) * 0.004], axis=1)
+    dirs = targets / np.linalg.norm(targets, axis=1)[:, None]
+    roots = roots_on_skin(dirs)
+    start = np.stack([side * (0.35 + np.abs(u)), np.full(count, -0.45), np.full(count, -1.0)], axis=1)
+    lengths = rng.uniform(0.03, 0.05, count) * (1 + 0.55 * np.abs(u))
+
+    def bend(p, d, t):
+        # Sweep out over the mouth corners and droop with the weight of the hair.
+        return np.stack([side * (0.9 + 0.4 * t), np.full(len(p), -0.15), np.full(len(p), -0.6 - 0.5 * t)], axis=1)
+
+    return grow(roots, start, lengths, 10, bend, 0.0012, rng, stiffness=0.8)
+
+
+def brows(rng, count):
+    side = rng.choice([-1.0, 1.0], count)
+    along = rng.uniform(0, 1, count)
+    x = side * (0.012 + 0.042 * along)
+    z = 0.025 + 0.008 * np.sin(along * math.pi) + rng.normal(0, 0.0025, count)
+    targets = np.stack([x, np.full(count, -0.1), z], axis=1)
+    roots = roots_on_skin(targets / np.linalg.norm(targets, axis=1)[:, None])
+    start = np.stack([side * 0.8, np.full(count, -0.6), np.full(count, 0.5)], axis=1)
+    wild = rng.uniform(0, 1, count) < 0.12
+    lengths = np.where(wild, rng.uniform(0.02, 0.03, count), rng.uniform(0.01, 0.018, count))
+
+    def bend(p, d, t):
+        return np.stack([side * 1.0, np.full(len(p), -0.3), np.full(len(p), -0.1)], axis=1)
+
+    return grow(roots, start, lengths, 6, bend, 0.0008, rng, stiffness=0.75)
+
+
+def scalp(rng, count):
+    """Short, thinning grey hair combed back; a high, receding hairline."""
+    dirs = rng.normal(0, 1, (count * 3, 3))
+    dirs /= np.linalg.norm(dirs, axis=1)[:, None]
+    x, y, z = dirs[:, 0], dirs[:, 1], dirs[:, 2]
+    keep = (z > -0.05) & ~((y < -0.35) & (z < 0.75)) & ~((y < 0.1) & (np.abs(x) > 0.55) & (z < 0.45))
+    keep &= ~((y < -0.1) & (z > 0.55) & (rng.uniform(0, 1, len(z)) < 0.75))  # thin on the crown
+    dirs = dirs[keep][:count]
+    roots = roots_on_skin(dirs)
+    n = len(roots)
+    normals = gradient(head_field, roots)
+    back = np.tile(np.array([0.0, 1.0, -0.5]), (n, 1))
+    back[:, 0] = roots[:, 0] * 4
+    tangent = back - normals * np.sum(back * normals, axis=1)[:, None]
+    lengths = rng.uniform(0.012, 0.028, n)
+
+    def bend(p, d, t):
+        nrm = gradient(head_field, p)
+        flat = d - nrm * np.sum(d * nrm, axis=1)[:, None]
+        return flat + np.array([0, 0.3, -0.6])
+
+    return grow(roots, tangent + normals * 0.35, lengths, 6, bend, 0.0015, rng, stiffness=0.7)
+
+
+# --- materials -----------------------------------------------------------------
+
+def skin_material():
+    material, nodes, links, bsdf = studio.node_material("Aged skin")
+    coords = nodes.new("ShaderNodeTexCoord")
+    blotch = nodes.new("ShaderNodeTexNoise")
+    blotch.inputs["Scale"].default_value = 40.0
+    blotch.inputs["Detail"].default_value = 6.0
+    links.new(coords.outputs["Object"], blotch.inputs["Vector"])
+    tone = nodes.new("ShaderNodeValToRGB")
+    tone.color_ramp.elements[0].color = (0.42, 0.25, 0.19, 1)
+    tone.color_ramp.elements[1].color = (0.62, 0.43, 0.34, 1)
+    links.new(blotch.outputs["Fac"], tone.inputs["Fac"])
+    links.new(tone.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf.inputs["Subsurface"].default_value = 0.08
+    bsdf.inputs["Subsurface Radius"].default_value = (0.12, 0.05, 0.03)
+    bsdf.inputs["Subsurface Color"].default_value = (0.8, 0.35, 0.25, 1)
+    bsdf.inputs["Roughness"].default_value = 0.42
+    bsdf.inputs["Specular"].default_value = 0.45
+    # Pores, fine creases, and the deep horizontal lines of an old forehead.
+    pores = nodes.new("ShaderNodeTexVoronoi")
+    pores.inputs["Scale"].default_value = 1400.0
+    links.new(coords.outputs["Object"], pores.inputs["Vector"])
+    creases = nodes.new("ShaderNodeTexNoise")
+    creases.inputs["Scale"].default_value = 220.0
+    creases.inputs["Detail"].default_value = 8.0
+    links.new(coords.outputs["Object"], creases.inputs["Vector"])
+    wrinkles = nodes.new("ShaderNodeTexWave")
+    wrinkles.bands_direction = "Z"
+    wrinkles.inputs["Scale"].default_value = 55.0
+    wrinkles.inputs["Distortion"].default_value = 4.0
+    wrinkles.inputs["Detail Scale"].default_value = 2.0
+    links.new(coords.outputs["Object"], wrinkles.inputs["Vector"])
+    # Forehead mask from object height.
+    xyz = nodes.new("ShaderNodeSeparateXYZ")
+    links.new(coords.outputs["Object"], xyz.inputs[0])
+    mask = nodes.new("ShaderNodeMapRange")
+    mask.inputs["From Min"].default_value = 0.04
+    mask.inputs["From Max"].default_value = 0.075
+    links.new(xyz.outputs["Z"], mask.inputs["Value"])
+    forehead = nodes.new("ShaderNodeMath")
+    forehead.operation = "MULTIPLY"
+    links.new(wrinkles.outputs["Fac"], forehead.inputs[0])
+    links.new(mask.outputs["Result"], forehead.inputs[1])
+    bump_wr = nodes.new("ShaderNodeBump")
+    bump_wr.inputs["Strength"].default_value = 0.35
+    bump_wr.inputs["Distance"].default_value = 0.0008
+    links.new(forehead.outputs[0], bump_wr.inputs["Height"])
+    bump_cr = nodes.new("ShaderNodeBump")
+    bump_cr.inputs["Strength"].default_value = 0.25
+    bump_cr.inputs["Distance"].default_value = 0.0003
+    links.new(creases.outputs["Fac"], bump_cr.inputs["Height"])
+    links.new(bump_wr.outputs["Normal"], bump_cr.inputs["Normal"])
+    bump_po = nodes.new("ShaderNodeBump")
+    bump_po.inputs["Strength"].default_value = 0.2
+    bump_po.inputs["Distance"].default_value = 0.0001
+    links.new(pores.outputs["Distance"], bump_po.inputs["Height"])
+    links.new(bump_cr.outputs["Normal"], bump_po.inputs["Normal"])
+    links.new(bump_po.outputs["Normal"], bsdf.inputs["Normal"])
+    return material
+
+
+def eye_material():
+    material, nodes, links, bsdf = studio.node_material("Eye")
+    coords = nodes.new("ShaderNodeTexCoord")
+    xyz = nodes.new("ShaderNodeSeparateXYZ")
+    links.new(coords.outputs["Object"], xyz.inputs[0])
+    # Distance from the eye's forward axis (-Y) picks pupil, iris, sclera.
+    radial = nodes.new("ShaderNodeVectorMath")
+    radial.operation = "LENGTH"
+    combine = nodes.new("ShaderNodeCombineXYZ")
+    links.new(xyz.outputs["X"], combine.inputs["X"])
+    links.new(xyz.outputs["Z"], combine.inputs["Z"])
+    links.new(combine.outputs[0], radial.inputs[0])
+    ramp = nodes.new("ShaderNodeValToRGB")
+    ramp.color_ramp.interpolation = "EASE"
+    elements = ramp.color_ramp.elements
+    elements[0].position = 0.0
+    elements[0].color = (0.005, 0.005, 0.005, 1)
+    elements[1].position = 0.3
+    elements[1].color = (0.06, 0.07, 0.08, 1)
+    e = elements.new(0.47)
+    e.color = (0.12, 0.13, 0.14, 1)
+    e = elements.new(0.52)
+    e.color = (0.38, 0.35, 0.33, 1)
+    e = elements.new(1.0)
+    e.color = (0.32, 0.27, 0.25, 1)
+    scale = nodes.new("ShaderNodeMath")
+    scale.operation = "DIVIDE"
+    scale.inputs[1].default_value = EYE_RADIUS
+    links.new(radial.outputs["Value"], scale.inputs[0])
+    links.new(scale.outputs[0], ramp.inputs["Fac"])
+    links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf.inputs["Roughness"].default_value = 0.3
+    bsdf.inputs["Clearcoat"].default_value = 1.0
+    bsdf.inputs["Clearcoat Roughness"].default_value = 0.02
+    return material
+
+
+def hair_material(name, melanin, roughness=0.32):
+    material = bpy.data.materials.new(name)
+    material.use_nodes = True
+    nodes = material.node_tree.nodes
+    nodes.remove(nodes["Principled BSDF"])
+    hair = nodes.new("ShaderNodeBsdfHairPrincipled")
+    hair.parametrization = "MELANIN"
+    hair.inputs["Melanin"].default_value = melanin
+    hair.inputs["Melanin Redness"].default_value = 0.05
+    hair.inputs["Roughness"].default_value = roughness
+    hair.inputs["Random Roughness"].default_value = 0.3
+    hair.inputs["Random Color"].default_value = 0.3
+    material.node_tree.links.new(hair.outputs[0], nodes["Material Output"].inputs["Surface"])
+    return material
+
+
+def wool_material():
+    material, nodes, links, bsdf = studio.node_material("Uniform wool")
+    bsdf.inputs["Base Color"].default_value = (0.018, 0.02, 0.026, 1)
+    bsdf.inputs["Roughness"].default_value = 0.85
+    bsdf.inputs["Sheen"].default_value = 1.0
+    bsdf.inputs["Sheen Tint"].default_value = 0.2
+    bsdf.inputs["Specular"].default_value = 0.25
+    weave = nodes.new("ShaderNodeTexNoise")
+    weave.inputs["Scale"].default_value = 900.0
+    folds = nodes.new("ShaderNodeTexNoise")
+    folds.inputs["Scale"].default_value = 9.0
+    folds.inputs["Detail"].default_value = 3.0
+    bump_w = nodes.new("ShaderNodeBump")
+    bump_w.inputs["Strength"].default_value = 0.3
+    bump_w.inputs["Distance"].default_value = 0.0002
+    links.new(weave.outputs["Fac"], bump_w.inputs["Height"])
+    bump_f = nodes.new("ShaderNodeBump")
+    bump_f.inputs["Strength"].default_value = 0.5
+    bump_f.inputs["Distance"].default_value = 0.01
+    links.new(folds.outputs["Fac"], bump_f.inputs["Height"])
+    links.new(bump_w.outputs["Normal"], bump_f.inputs["Normal"])
+    links.new(bump_f.outputs["Normal"], bsdf.inputs["Normal"])
+    return material
+
+
+def metal_material(name, colour, roughness):
+    material, _, _, bsdf = studio.node_material(name)
+    bsdf.inputs["Base Color"].default_value = (*colour, 1)
+    bsdf.inputs["Metallic"].default_value = 1.0
+    bsdf.inputs["Roughness"].default_value = roughness
+    return material
+
+
+# --- body ---------------------------------------------------------------------
+
+def torso_field(p):
+    d = ellipsoid(p, (0, 0.025, -0.45), (0.165, 0.11, 0.26))
+    d = smin(d, capsule(p, (-0.15, 0.03, -0.25), (0.15, 0.03, -0.25), 0.055, 0.055), 0.06)
+    d = smin(d, mirrored(p, lambda q: capsule(q, (0.17, 0.03, -0.28), (0.19, 0.04, -0.65), 0.058, 0.056)), 0.04)
+    d = smin(d, capsule(p, (0, 0.015, -0.12), (0, 0.02, -0.3), 0.062, 0.07), 0.03)  # collar
+    return d
+
+
+def uniform(scene, wool, braid, brass):
+    body = field_mesh(scene, "Tunic", torso_field, (0, 0.02, -0.4), 6)
+    studio.assign(body, wool)
+    # The stand-up collar with a braid along its top edge.
+    bpy.ops.mesh.primitive_cylinder_add(vertices=64, radius=0.064, depth=0.05, location=(0, 0.014, -0.15),
+                                        end_fill_type="NOTHING")
+    collar = bpy.context.active_object
+    collar.scale = (1.05, 1.0, 1.0)
+    bpy.ops.object.mode_set(mode="EDIT")
+    bm = bmesh.from_edit_mesh(collar.data)
+    # Open at the front, where the collar closes with hooks.
+    for face in list(bm.faces):
+        c = face.calc_center_median()
+        if c.y < -0.05 and abs(c.x) < 0.006:
+            bm.faces.remove(face)
+    bmesh.update_edit_mesh(collar.data)
+    bpy.ops.object.mode_set(mode="OBJECT")
+    solid = collar.modifiers.new("Cloth", "SOLIDIFY")
+    solid.thickness = 0.004
+    bevel = collar.modifiers.new("Round", "BEVEL")
+    bevel.width = 0.0015
+    bevel.segments = 2
+    collar.modifiers.new("Smooth", "SUBSURF").levels = 1
+    bpy.ops.object.shade_smooth()
+    studio.assign(collar, wool)
+    bpy.ops.mesh.primitive_torus_add(major_radius=0.0665, minor_radius=0.0025, location=(0, 0.014, -0.126),
+                                     major_segments=96)
+    trim = bpy.context.active_object
+    trim.scale = (1.05, 1.0, 1.0)
+    bpy.ops.object.shade_smooth()
+    studio.assign(trim, braid)
+    # A row of buttons down the front of the tunic.
+    directions = []
+    for i in range(5):
+        z = -0.22 - i * 0.075
+        directions.append(np.array((0.0, -1.0, (z + 0.4) / 0.3)))
+    directions = np.array(directions)
+    directions /= np.linalg.norm(directions, axis=1)[:, None]
+    spots = surface(torso_field, (0, 0.02, -0.4), directions)
+    for spot in spots:
+        bpy.ops.mesh.primitive_uv_sphere_add(radius=0.009, location=spot)
+        button = bpy.context.active_object
+        button.scale = (1, 0.5, 1)
+        bpy.ops.object.shade_smooth()
+        studio.assign(button, brass)
+    # Shoulder boards.
+    for side in (-1, 1):
+        spot = surface(torso_field, (0, 0.02, -0.4), np.array([[side * 0.75, 0.05, 0.66]]))[0]
+        bpy.ops.mesh.primitive_cube_add(location=spot + np.array((0, 0, 0.004)))
+        board = bpy.context.active_object
+        board.scale = (0.055, 0.028, 0.005)
+        board.rotation_euler = (0, side * math.radians(-20), 0)
+        bevel = board.modifiers.new("Round", "BEVEL")
+        bevel.width = 0.004
+        bevel.segments = 3
+        studio.assign(board, braid)
+    # Two medals on the left breast.
+    for i, x in enumerate((0.07, 0.1)):
+        spot = surface(torso_field, (0, 0.02, -0.4), np.array([[x * 3, -1.0, 0.1]]))[0]
+        bpy.ops.mesh.primitive_cylinder_add(vertices=32, radius=0.011, depth=0.003,
+                                            location=spot + np.array((0, -0.004, -0.02)),
+                                            rotation=(math.pi / 2, 0, 0))
+        studio.assign(bpy.context.active_object, brass)
+        bpy.ops.mesh.primitive_cube_add(location=spot + np.array((0, -0.002, 0.0)))
+        ribbon = bpy.context.active_object
+        ribbon.scale = (0.011, 0.002, 0.011)
+        studio.assign(ribbon, braid if i else wool)
+
+
+# --- scene ----------------------------------------------------------------------
+
+def main():
+    scene = studio.empty_scene()
+    rng = np.random.default_rng(3)
+    scene.world.use_nodes = True
+    scene.world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.002, 0.002, 0.002, 1)
+
+    head = field_mesh(scene, "Head", head_field, (0, 0, -0.01), 7)
+    studio.assign(head, skin_material())
+    eye = eye_material()
+    for centre in EYES:
+        bpy.ops.mesh.primitive_uv_sphere_add(segments=48, ring_count=24, radius=EYE_RADIUS,
+                                             location=tuple(centre))
+        ball = bpy.context.active_object
+        bpy.ops.object.shade_smooth()
+        studio.assign(ball, eye)
+
+    grey_hair = hair_material("Grey hair", 0.4)
+    white_hair = hair_material("White moustache", 0.3, roughness=0.38)
+    strand_object(scene, "Moustache", moustache(rng, 9000), 0.00009, white_hair)
+    strand_object(scene, "Brows", brows(rng, 1400), 0.00006, grey_hair)
+    strand_object(scene, "Scalp hair", scalp(rng, 16000), 0.00005, grey_hair)
+
+    uniform(scene, wool_material(), metal_material("Braid", (0.55, 0.45, 0.25), 0.45),
+            metal_material("Brass", (0.7, 0.55, 0.3), 0.25))
+
+    # Painted canvas backdrop, dark, with a faint pool of light behind the head.
+    bpy.ops.mesh.primitive_plane_add(size=4, location=(0, 0.9, -0.3), rotation=(math.pi / 2, 0, 0))
+    backdrop = bpy.context.active_object
+    canvas, nodes, links, bsdf = studio.node_material("Canvas")
+    mottle = nodes.new("ShaderNodeTexNoise")
+    mottle.inputs["Scale"].default_value = 3.0
+    mottle.inputs["Detail"].default_value = 8.0
+    ramp = nodes.new("ShaderNodeValToRGB")
+    ramp.color_ramp.elements[0].color = (0.015, 0.015, 0.015, 1)
+    ramp.color_ramp.elements[1].color = (0.06, 0.06, 0.06, 1)
+    links.new(mottle.outputs["Fac"], ramp.inputs["Fac"])
+    links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf.inputs["Roughness"].default_value = 0.9
+    studio.assign(backdrop, canvas)
+
+    camera_at = Vector((0.36, -1.1, 0.01))
+    studio.area_light(scene, "Key", (-0.75, -0.85, 0.55), (0, 0, 0.0), 0.5, 28, (1.0, 0.97, 0.92))
+    studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 1.5)
+    studio.area_light(scene, "Rim", (0.55, 0.55, 0.35), (0, 0, 0.02), 0.25, 12)
+    studio.area_light(scene, "Backdrop", (0.2, 0.3, -0.35), (-0.2, 0.9, 0.0), 0.3, 1.5)
+    studio.camera(scene, camera_at, (0.01, 0, -0.085), 85, fstop=4.0,
+                  focus=(camera_at - Vector((0, -0.08, 0.01))).length)
+    scene.cycles.max_bounces = 8
+    scene.cycles.transparent_max_bounces = 16
+    studio.film_grain(scene, 0.05)
+    studio.render(scene, 200, 300, 256)
+
+
+main()
