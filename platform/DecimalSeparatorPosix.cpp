@@ -2,7 +2,6 @@
 
 #ifndef _WIN32
 
-#include <clocale>
 #include <cwchar>
 #include <langinfo.h>
 #include <locale.h>
