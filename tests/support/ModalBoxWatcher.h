@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 // Armed before an action that may raise error boxes: each box that comes up is
 // recorded and then closed with the given key (0: a click on its OK button).
@@ -19,7 +20,11 @@ public:
         bool applicationModal = false;
     };
 
-    explicit ModalBoxWatcher(int closingKey = Qt::Key_Return) : closingKey_(closingKey) {
+    // Runs while a box is up, before it is closed.
+    using WhileShown = std::function<void(QMessageBox* box)>;
+
+    explicit ModalBoxWatcher(int closingKey = Qt::Key_Return, WhileShown whileShown = {})
+        : closingKey_(closingKey), whileShown_(std::move(whileShown)) {
         connect(&timer_, &QTimer::timeout, this, &ModalBoxWatcher::Poll);
         timer_.start(10);
     }
@@ -34,6 +39,9 @@ private:
         }
         boxes_.append(Seen{box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
                            box->windowModality() == Qt::ApplicationModal});
+        if (whileShown_) {
+            whileShown_(box);
+        }
         if (closingKey_ == 0) {
             QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
         } else {
@@ -42,6 +50,7 @@ private:
     }
 
     int closingKey_;
+    WhileShown whileShown_;
     QTimer timer_;
     QList<Seen> boxes_;
 };
