@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kDefaultCharacterHeight = 11;
+
 [[noreturn]] void Fail(const DfmProperty& property, const QString& what) {
     throw EParserError(QStringLiteral("Window description, line %1: %2 %3")
                            .arg(property.line)
@@ -92,7 +94,9 @@ FormReader::FormReader(TForm& form, AttachmentSource attachments, int screenDpi)
     : form_(form), attachments_(std::move(attachments)), screenDpi_(screenDpi) {}
 
 void FormReader::Read(const DfmObject& description) {
+    // The classic default, for a description that does not name the font.
     QFont windowFont(QString::fromLatin1(ClassicLook::kWindowFaceName));
+    windowFont.setPixelSize(kDefaultCharacterHeight);
     form_.setFont(windowFont);
     QRect frame(0, 0, 0, 0);
     for (const DfmProperty& property : description.properties) {

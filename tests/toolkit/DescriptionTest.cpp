@@ -1,0 +1,196 @@
+// Reading stored window descriptions: the grammar, and the strictness of the
+// reader about what the components have.
+#include "toolkit/DfmParser.h"
+#include "toolkit/EParserError.h"
+#include "toolkit/FormReader.h"
+#include "toolkit/TButton.h"
+#include "toolkit/TEdit.h"
+#include "toolkit/TForm.h"
+#include "toolkit/TLabel.h"
+
+#include <QFontMetricsF>
+#include <QTest>
+
+namespace {
+
+QString Outcome(const QString& description) {
+    try {
+        TForm form;
+        form.PublishMethod(QStringLiteral("Clicked"), TNotifyEvent([](QObject*) {}));
+        FormReader reader(
+            form, [](const QString&) { return QByteArray(); }, 96);
+        reader.Read(DfmParser::Parse(description));
+        return QStringLiteral("ok");
+    } catch (const EParserError& error) {
+        return QString::fromStdU16String(error.Message());
+    }
+}
+
+QString WithControl(const QString& body) {
+    return QStringLiteral("object F: TForm1\n  Caption = 'x'\n") + body + QStringLiteral("end\n");
+}
+
+} // namespace
+
+class DescriptionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void parsesEveryKindOfValue();
+    void grammarErrors_data();
+    void grammarErrors();
+    void readerRefusesWhatComponentsLack_data();
+    void readerRefusesWhatComponentsLack();
+    void readerBuildsControlsInOrder();
+    void labelMeasuresAmpersandsAsMnemonics_data();
+    void labelMeasuresAmpersandsAsMnemonics();
+};
+
+void DescriptionTest::parsesEveryKindOfValue() {
+    const DfmObject root = DfmParser::Parse(u"object Form1: TForm1\n"
+                                            u"  Left = -12\n"
+                                            u"  Caption = 'it''s \u0444'\n"
+                                            u"  Color = clYellow\n"
+                                            u"  Font.Style = [fsBold, fsItalic]\n"
+                                            u"  Empty = []\n"
+                                            u"  object Image1: TImage\n"
+                                            u"    Picture.Data = {Image1.Picture}\n"
+                                            u"  end\n"
+                                            u"end\n");
+    QCOMPARE(root.name, QStringLiteral("Form1"));
+    QCOMPARE(root.className, QStringLiteral("TForm1"));
+    QCOMPARE(root.properties.size(), std::size_t(5));
+    QCOMPARE(root.properties[0].value.integer, -12);
+    QCOMPARE(root.properties[1].value.text, QString::fromUtf16(u"it's \u0444"));
+    QCOMPARE(root.properties[2].value.kind, DfmValue::Kind::Identifier);
+    QCOMPARE(root.properties[3].value.set, (QStringList{"fsBold", "fsItalic"}));
+    QVERIFY(root.properties[4].value.set.isEmpty());
+    QCOMPARE(root.children.size(), std::size_t(1));
+    QCOMPARE(root.children[0].properties[0].name, QStringLiteral("Picture.Data"));
+    QCOMPARE(root.children[0].properties[0].value.kind, DfmValue::Kind::Attachment);
+    QCOMPARE(root.children[0].properties[0].value.text, QStringLiteral("Image1.Picture"));
+    QCOMPARE(root.children[0].line, 7);
+}
+
+void DescriptionTest::grammarErrors_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no end") << "object A: B\n  Left = 1\n"
+                            << "Window description, line 3: name expected";
+    QTest::newRow("text after end") << "object A: B\nend\nend\n"
+                                    << "Window description, line 3: text after the end of the "
+                                       "description";
+    QTest::newRow("unterminated string") << "object A: B\n  Caption = 'abc\nend\n"
+                                         << "Window description, line 2: unterminated string";
+    QTest::newRow("lone minus") << "object A: B\n  Left = -\nend\n"
+                                << "Window description, line 2: integer expected";
+    QTest::newRow("missing equals") << "object A: B\n  Left 1\nend\n"
+                                    << "Window description, line 2: '=' expected";
+    QTest::newRow("missing colon") << "object A B\nend\n"
+                                   << "Window description, line 1: ':' expected";
+    QTest::newRow("unclosed set") << "object A: B\n  S = [a b]\nend\n"
+                                  << "Window description, line 2: ',' expected";
+    QTest::newRow("tab is not a blank") << "object A: B\n\tLeft = 1\nend\n"
+                                        << "Window description, line 2: name expected";
+    QTest::newRow("empty") << ""
+                           << "Window description, line 1: name expected";
+}
+
+void DescriptionTest::grammarErrors() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    try {
+        DfmParser::Parse(text);
+        QFAIL("parsed");
+    } catch (const EParserError& error) {
+        QCOMPARE(QString::fromStdU16String(error.Message()), message);
+    }
+}
+
+void DescriptionTest::readerRefusesWhatComponentsLack_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("valid") << "  object B: TButton\n    OnClick = Clicked\n  end\n"
+                           << "ok";
+    QTest::newRow("unknown class") << "  object B: TCheckBox\n  end\n"
+                                   << "Window description, line 3: class TCheckBox not found";
+    QTest::newRow("unknown property") << "  object L: TLabel\n    Wrap = True\n  end\n"
+                                      << "Window description, line 4: Wrap is not a property of L";
+    QTest::newRow("property of another kind")
+        << "  object E: TEdit\n    Caption = 'x'\n  end\n"
+        << "Window description, line 4: Caption is not a property of E";
+    QTest::newRow("unknown method")
+        << "  object B: TButton\n    OnClick = Pressed\n  end\n"
+        << "Window description, line 4: OnClick names a method the form does not have";
+    QTest::newRow("wrong value kind") << "  object B: TButton\n    Left = 'ten'\n  end\n"
+                                      << "Window description, line 4: Left needs a whole number";
+    QTest::newRow("named twice") << "  object B: TButton\n  end\n  object B: TEdit\n  end\n"
+                                 << "Window description, line 5: B is named twice";
+    QTest::newRow("own font without ParentFont")
+        << "  object L: TLabel\n    Font.Height = -19\n  end\n"
+        << "Window description, line 3: L has ParentFont and Font disagreeing";
+    QTest::newRow("positive font height")
+        << "  object L: TLabel\n    Font.Height = 19\n    ParentFont = False\n  end\n"
+        << "Window description, line 4: Font.Height needs a character height (negative)";
+    QTest::newRow("unknown colour") << "  Color = clMauve\n"
+                                    << "Window description, line 3: Color names an unknown colour";
+}
+
+void DescriptionTest::readerRefusesWhatComponentsLack() {
+    QFETCH(QString, body);
+    QFETCH(QString, outcome);
+    QCOMPARE(Outcome(WithControl(body)), outcome);
+}
+
+void DescriptionTest::readerBuildsControlsInOrder() {
+    TForm form;
+    int clicks = 0;
+    form.PublishMethod(QStringLiteral("Clicked"), TNotifyEvent([&](QObject*) { ++clicks; }));
+    FormReader reader(
+        form, [](const QString&) { return QByteArray(); }, 96);
+    reader.Read(DfmParser::Parse(u"object F: TForm1\n"
+                                 u"  Left = 10\n  Top = 20\n  Width = 300\n  Height = 200\n"
+                                 u"  object Second: TEdit\n    Left = 5\n    TabOrder = 1\n  end\n"
+                                 u"  object First: TEdit\n    Top = 40\n    TabOrder = 0\n  end\n"
+                                 u"  object Go: TButton\n    Caption = 'Go'\n    TabOrder = 2\n"
+                                 u"    OnClick = Clicked\n  end\n"
+                                 u"end\n"));
+    QCOMPARE(form.Components().size(), std::size_t(3));
+    QCOMPARE(form.Components()[0].first, QStringLiteral("Second"));
+    QCOMPARE(form.DesignedFrame(), QRect(10, 20, 300, 200));
+    QWidget* first = form.FindComponent(QStringLiteral("first"));
+    QVERIFY(first != nullptr);
+    QCOMPARE(first->pos(), QPoint(0, 40));
+    // Tab order follows TabOrder, not creation order.
+    QCOMPARE(first->nextInFocusChain(), form.FindComponent(QStringLiteral("Second")));
+    auto* go = qobject_cast<TButton*>(form.FindComponent(QStringLiteral("Go")));
+    go->click();
+    QCOMPARE(clicks, 1);
+}
+
+void DescriptionTest::labelMeasuresAmpersandsAsMnemonics_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("drawnAs");
+    QTest::newRow("plain") << "abc"
+                           << "abc";
+    QTest::newRow("mnemonic") << "&abc"
+                              << "abc";
+    QTest::newRow("double ampersand") << "a&&b"
+                                      << "a&b";
+    QTest::newRow("empty measures a space") << ""
+                                            << " ";
+}
+
+void DescriptionTest::labelMeasuresAmpersandsAsMnemonics() {
+    QFETCH(QString, caption);
+    QFETCH(QString, drawnAs);
+    TLabel label;
+    label.move(7, 9);
+    label.SetCaption(caption);
+    label.AdjustSize();
+    QCOMPARE(label.pos(), QPoint(7, 9));
+    QCOMPARE(label.width(), qRound(QFontMetricsF(label.font()).horizontalAdvance(drawnAs)));
+    QCOMPARE(label.height(), QFontMetrics(label.font()).height());
+}
+
+QTEST_MAIN(DescriptionTest)
+#include "DescriptionTest.moc"
