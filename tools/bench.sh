@@ -15,6 +15,9 @@ command -v djpeg >/dev/null || { echo "djpeg (libjpeg-turbo-progs) is needed" >&
 
 export QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0
 
+calc() { awk "BEGIN { printf \"%.3f\", $1 }"; }
+ratio() { calc "($1) / ($2)"; }
+
 # bench_exec prints: median ms, median peak kB, then the program's further output.
 read -r program_ms program_kb repaint_ms < <("$bench/bench_exec" "$runs" "$bench/bench_first_paint")
 read -r bare_ms bare_kb < <("$bench/bench_exec" "$runs" "$bench/bench_bare_window")
@@ -24,10 +27,8 @@ for picture in "${pictures[@]}"; do
     read -r ms _ < <("$bench/bench_exec" "$runs" --until-exit \
         djpeg -dct float -outfile /dev/null "$root/assets/$picture.jpg")
     djpeg_ms[$picture]=$ms
-    djpeg_total_ms=$(echo "$djpeg_total_ms + $ms" | bc -l)
+    djpeg_total_ms=$(calc "$djpeg_total_ms + $ms")
 done
-
-ratio() { printf '%.3f' "$(echo "($1) / ($2)" | bc -l)"; }
 
 echo "start to first complete paint: ${program_ms} ms; bare window ${bare_ms} ms + djpeg ${djpeg_total_ms} ms"
 echo "  ratio $(ratio "$program_ms" "$bare_ms + $djpeg_total_ms")   (goal <= 1.10)"
@@ -40,7 +41,7 @@ done
 
 echo "full repaint after decoding: ${repaint_ms} ms   (goal <= 0.2 ms)"
 
-bitmaps_kb=$(echo "6300000 / 1024" | bc -l)
-extra_mb=$(echo "($program_kb - $bare_kb - $bitmaps_kb) / 1024" | bc -l)
+bitmaps_kb=$(calc "6300000 / 1024")
+extra_mb=$(calc "($program_kb - $bare_kb - $bitmaps_kb) / 1024")
 printf 'peak resident memory: %s kB; bare window %s kB + bitmaps %.0f kB; extra %+.2f MB   (goal <= +3 MB)\n' \
     "$program_kb" "$bare_kb" "$bitmaps_kb" "$extra_mb"

@@ -462,10 +462,10 @@ void PictureBoxTest::failedDecodeReportedOnce() {
     QTest::qWait(20);
     QCOMPARE(reportCount, 1);
     const QRect box = window.Box("Image1")->geometry();
-    QCOMPARE(shot.copy(box), shot.copy(box).convertToFormat(shot.format()));
-    for (const QPoint& corner : {box.topLeft(), box.center(), box.bottomRight()}) {
-        QCOMPARE(QColor(shot.pixel(corner)), Yellow);
-    }
+    const QImage drawn = shot.copy(box);
+    QImage yellow(drawn.size(), drawn.format());
+    yellow.fill(Yellow);
+    QCOMPARE(drawn, yellow);
     QVERIFY(!window.Box("Image1")->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
