@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QWidget>
+#include <exception>
 #include <memory>
 
 class QMouseEvent;
