@@ -6,6 +6,7 @@
 #include "base/EAbort.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/Platform.h"
+#include "platform/SettingsAnnouncements.h"
 #include "toolkit/ClassicLook.h"
 #include "toolkit/ErrorBoundary.h"
 
@@ -31,6 +32,7 @@ TApplication::TApplication(int& argc, char** argv)
     ClassicLook::Apply(*application_);
     ErrorBoundary::SetReporter(&TApplication::ReportThroughInstance);
     application_->installEventFilter(this);
+    Platform::WatchSettingsAnnouncements();
 }
 
 TApplication::~TApplication() {

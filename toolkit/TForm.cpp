@@ -42,7 +42,11 @@ TForm::TForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(qApp, &QApplication::focusChanged, this, &TForm::OnFocusChanged);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+    // Destroying the children moves the focus, and the notice must not reach a
+    // form that is already half destroyed.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TForm::SetDesignedFrame(const QRect& outer) {
     designedFrame_ = outer;

@@ -1,0 +1,13 @@
+#include "platform/SettingsAnnouncements.h"
+
+#ifndef _WIN32
+
+namespace Platform {
+
+// No announcement to translate: nothing on POSIX desktops tells a running
+// program that the user's locale changed.
+void WatchSettingsAnnouncements() {}
+
+} // namespace Platform
+
+#endif
