@@ -1,0 +1,123 @@
+"""The controls and the error box as a screen reader sees them through AT-SPI,
+and the window driven through it.
+
+usage: dbus-run-session -- atspi_test.py PROGRAM [unittest arguments]"""
+
+import sys
+import unittest
+
+import atspi
+from x11session import Session, wait_until
+
+PROGRAM = None
+CAPTIONS = ["a", "b", "c", "d", " Середнє арифм."]
+EDIT_NAMES = ["a", "b", "c", "d", "Середнє арифм."]
+BUTTON = "Обчислення"
+
+
+class ScreenReader(unittest.TestCase):
+    # The client joins the accessibility bus once, so one X server and one bus
+    # serve every case; each case runs its own copy of the program.
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session().__enter__()
+        try:
+            atspi.start_accessibility_bus(cls.session)
+        except BaseException:
+            cls.session.__exit__(None, None, None)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.__exit__(None, None, None)
+
+    def setUp(self):
+        self.program = self.session.run(PROGRAM)
+        self.addCleanup(self.program.end)
+        self.window = self.program.wait_window("Form1")
+        self.app = atspi.application(self.program.pid)
+        self.frame = atspi.find_one(self.app, "frame", "Form1")
+        self.button = atspi.find_one(self.frame, "push button", BUTTON)
+        self.edits = atspi.find(self.frame, "text")
+
+    def close_window(self):
+        self.session.key(self.window, "alt+F4")
+        self.program.expect_exit(0)
+
+    def texts(self):
+        return [atspi.text_of(edit) for edit in self.edits]
+
+    def expect_one_error_box(self, text):
+        """The one error box the last press raised, captioned with the title."""
+        wait_until("an error box", lambda: atspi.alerts(self.app))
+        boxes = atspi.alerts(self.app)
+        self.assertEqual(len(boxes), 1, atspi.describe(self.app))
+        box = boxes[0]
+        self.assertEqual(box.name, "mean")
+        self.assertEqual([label.name for label in atspi.find(box, "label")], [text])
+        self.assertEqual([button.name for button in atspi.find(box, "push button")], ["OK"])
+        return box
+
+    def close_error_box(self, key):
+        box_window = wait_until("the error box's window", lambda: [
+            w for w in self.program.windows() if w != self.window])[0]
+        self.session.key(box_window, key)
+        wait_until("the error box to close", lambda: not atspi.alerts(self.app))
+        # A second click from the same press would raise a second box now.
+        atspi.settle()
+        self.assertEqual(atspi.alerts(self.app), [], "one press raised a second error box")
+
+    def test_controls_read_by_their_captions(self):
+        labels = [label.name for label in atspi.find(self.frame, "label")]
+        for caption in CAPTIONS:
+            self.assertEqual(labels.count(caption), 1, f"label {caption!r} among {labels}")
+        self.assertEqual([edit.name for edit in self.edits], EDIT_NAMES,
+                         atspi.describe(self.frame))
+        self.assertEqual(self.texts(), [""] * 5)
+        self.assertIn("Press", atspi.action_names(self.button))
+        self.close_window()
+
+    def test_picture_name_read_from_its_label(self):
+        left, top, _, _ = self.session.client_geometry(self.window)
+        # The middle of Image1.
+        self.session.xdotool("mousemove", str(left + 74), str(top + 92), "click", "1")
+        wait_until("Label3 to read portret",
+                   lambda: "portret" in [l.name for l in atspi.find(self.frame, "label")])
+        self.close_window()
+
+    def test_typed_values_and_press_give_the_mean(self):
+        for edit, value in zip(self.edits, ["1", "2", "3", "4"]):
+            self.assertTrue(edit.queryEditableText().setTextContents(value))
+        self.assertEqual(self.texts()[:4], ["1", "2", "3", "4"])
+        atspi.do_action(self.button, "Press")
+        wait_until("the mean in Edit5", lambda: atspi.text_of(self.edits[4]) == "2.5")
+        self.assertEqual(atspi.alerts(self.app), [])
+        self.close_window()
+
+    def test_press_action_and_space_each_raise_one_error_box(self):
+        atspi.do_action(self.button, "Press")
+        self.expect_one_error_box("'' is not a valid integer value.")
+        self.close_error_box("Return")
+        self.assertEqual(atspi.text_of(self.edits[4]), "")
+
+        atspi.do_action(self.button, "SetFocus")
+        wait_until("the button to hold the focus",
+                   lambda: self.button.getState().contains(atspi.pyatspi.STATE_FOCUSED))
+        self.session.key(self.window, "space")
+        self.expect_one_error_box("'' is not a valid integer value.")
+        self.close_error_box("Escape")
+        self.assertIsNone(self.program.process.poll())
+        self.close_window()
+
+    def test_error_box_names_the_bad_text(self):
+        self.edits[1].queryEditableText().setTextContents("abc")
+        self.edits[0].queryEditableText().setTextContents("1")
+        atspi.do_action(self.button, "Press")
+        self.expect_one_error_box("'abc' is not a valid integer value.")
+        self.close_error_box("Return")
+        self.close_window()
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv[1]
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:], warnings="ignore")

@@ -1,0 +1,196 @@
+"""The main window on a real X server with openbox: where and how large its
+frame is, how it starts, how it closes, and what the task bar sees.
+
+usage: window_test.py PROGRAM [unittest arguments, e.g. Geometry]"""
+
+import re
+import sys
+import unittest
+
+from x11session import Failure, Session, wait_until
+
+PROGRAM = None
+DESIGNED_FRAME = (192, 114, 696, 480)
+MAXIMISED = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
+
+
+def wait_designed_frame(session, window):
+    """The outer frame settles at its designed place and size once the window
+    manager has framed the window and the program has fitted its client."""
+    def probe():
+        outer = session.outer_geometry(window)
+        return outer == DESIGNED_FRAME and outer
+    try:
+        wait_until("the designed outer frame", probe, timeout=5)
+    except Failure:
+        raise Failure(f"outer frame {session.outer_geometry(window)} "
+                      f"(frame window {session.frame_window_geometry(window)}, "
+                      f"client {session.client_geometry(window)}, extents "
+                      f"{session.window_property(window, '_NET_FRAME_EXTENTS')}), "
+                      f"expected {DESIGNED_FRAME}")
+    return session.outer_geometry(window)
+
+
+def wait_state(session, window, what, accept):
+    def probe():
+        return accept(session.wm_state(window), session.net_wm_state(window))
+    try:
+        wait_until(what, probe, timeout=5)
+    except Failure:
+        raise Failure(f"window not {what}: WM_STATE {session.wm_state(window)}, "
+                      f"_NET_WM_STATE {sorted(session.net_wm_state(window))}")
+
+
+def is_normal(wm_state, net_state):
+    return wm_state == "Normal" and not (net_state & (MAXIMISED | {"_NET_WM_STATE_HIDDEN"}))
+
+
+def is_maximised(wm_state, net_state):
+    return wm_state == "Normal" and MAXIMISED <= net_state and \
+        "_NET_WM_STATE_HIDDEN" not in net_state
+
+
+def is_iconic(wm_state, net_state):
+    return wm_state == "Iconic" or "_NET_WM_STATE_HIDDEN" in net_state
+
+
+def unmaximise(session, window):
+    """A double click on the title bar, once openbox has finished animating the
+    frame (clicks during the animation are lost)."""
+    screen = tuple(int(v) for v in re.search(
+        r"dimensions:\s*(\d+)x(\d+)", session.x("xdpyinfo")).groups())
+    wait_until("the frame to cover the screen",
+               lambda: session.frame_window_geometry(window)[2:] == screen, timeout=5)
+    for attempt in range(2):
+        session.xdotool("mousemove", "200", "8", "click", "--repeat", "2", "--delay", "80", "1")
+        try:
+            wait_state(session, window, "normal", is_normal)
+            return
+        except Failure:
+            if attempt == 1 or not is_maximised(session.wm_state(window),
+                                                session.net_wm_state(window)):
+                raise
+
+
+class Geometry(unittest.TestCase):
+    def check_frame(self, screen):
+        with Session(screen) as session:
+            program = session.run(PROGRAM)
+            window = program.wait_window("Form1")
+            wait_designed_frame(session, window)
+            frame = session.frame_window_geometry(window)
+            self.assertEqual(frame, DESIGNED_FRAME,
+                             f"the window manager's frame window stands at {frame}")
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+    def test_frame_at_designed_place_and_size(self):
+        self.check_frame("1024x768")
+
+    def test_frame_kept_when_partly_off_screen(self):
+        # 192 + 696 and 114 + 480 both lie beyond a 640 x 480 screen.
+        self.check_frame("640x480")
+
+
+class Names(unittest.TestCase):
+    def test_title_bar_and_task_bar_texts(self):
+        with Session() as session:
+            program = session.run(PROGRAM)
+            window = program.wait_window()
+            self.assertEqual(session.text_property(window, "_NET_WM_NAME"), "Form1")
+            icon_name = session.text_property(window, "_NET_WM_ICON_NAME") or \
+                session.text_property(window, "WM_ICON_NAME")
+            self.assertEqual(icon_name, "mean", "the task bar text is the application title")
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+
+class Closing(unittest.TestCase):
+    def test_alt_f4_ends_with_zero(self):
+        with Session() as session:
+            program = session.run(PROGRAM)
+            window = program.wait_window("Form1")
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+    def test_two_copies_side_by_side(self):
+        with Session() as session:
+            first = session.run(PROGRAM)
+            first_window = first.wait_window("Form1")
+            second = session.run(PROGRAM)
+            second_window = second.wait_window("Form1")
+            self.assertNotEqual(first_window, second_window)
+            entries = session.client_list()
+            for window in (first_window, second_window):
+                self.assertIn(window, entries, session.describe_windows())
+                self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", session.net_wm_state(window))
+                self.assertEqual(session.text_property(window, "_NET_WM_ICON_NAME"), "mean")
+            self.assertEqual(len(first.windows()), 1, session.describe_windows())
+            self.assertEqual(len(second.windows()), 1, session.describe_windows())
+            wait_designed_frame(session, second_window)
+            session.key(second_window, "alt+F4")
+            second.expect_exit(0)
+            self.assertIsNone(first.process.poll(), "closing one copy ended the other")
+            session.key(first_window, "alt+F4")
+            first.expect_exit(0)
+
+
+class StartRequest(unittest.TestCase):
+    def test_maximised(self):
+        with Session() as session:
+            program = session.run(PROGRAM, MEAN_SHOW_COMMAND="3")
+            window = program.wait_window("Form1")
+            wait_state(session, window, "maximised", is_maximised)
+            wait_until("the maximised window to be active",
+                       lambda: session.active_window() == window, timeout=5)
+            # Minimised and restored, it comes back maximised.
+            session.xdotool("windowminimize", "--sync", str(window))
+            wait_state(session, window, "minimised", is_iconic)
+            session.activate(window)
+            wait_state(session, window, "maximised again", is_maximised)
+            # Leaving the maximised state gives the designed frame.
+            unmaximise(session, window)
+            wait_designed_frame(session, window)
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+    def test_minimised_then_restored_normal(self):
+        with Session() as session:
+            program = session.run(PROGRAM, MEAN_SHOW_COMMAND="7")
+            window = program.wait_window("Form1")
+            wait_state(session, window, "minimised", is_iconic)
+            self.assertNotEqual(session.active_window(), window,
+                                "a window started minimised must not be active")
+            session.activate(window)
+            wait_state(session, window, "normal", is_normal)
+            wait_designed_frame(session, window)
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+    def test_other_requests_start_normal(self):
+        for request in ("", "1", "2", "abc"):
+            with self.subTest(request=request), Session() as session:
+                program = session.run(PROGRAM, MEAN_SHOW_COMMAND=request)
+                window = program.wait_window("Form1")
+                wait_state(session, window, "normal", is_normal)
+                wait_designed_frame(session, window)
+                session.key(window, "alt+F4")
+                program.expect_exit(0)
+
+    def test_minimise_and_restore_normal_window(self):
+        with Session() as session:
+            program = session.run(PROGRAM)
+            window = program.wait_window("Form1")
+            wait_designed_frame(session, window)
+            session.xdotool("windowminimize", "--sync", str(window))
+            wait_state(session, window, "minimised", is_iconic)
+            session.activate(window)
+            wait_state(session, window, "normal", is_normal)
+            wait_designed_frame(session, window)
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv[1]
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])

@@ -1,0 +1,275 @@
+"""A private X server with a window manager, and the program's windows as the
+window manager sees them. Everything started here is ended here, also when a
+check fails."""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+DEFAULT_TIMEOUT = 15.0
+
+
+class Failure(AssertionError):
+    pass
+
+
+def wait_until(what, probe, timeout=DEFAULT_TIMEOUT, interval=0.05):
+    """Polls probe() until it returns something true; fails with the last value seen."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        last = probe()
+        if last:
+            return last
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}; last seen: {last!r}")
+        time.sleep(interval)
+
+
+def _end_group(process, grace=3.0):
+    """Ends a process started in its own session, with everything it started."""
+    if process is None or process.poll() is not None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
+class Program:
+    """One running copy of the program, its output kept for the report."""
+
+    def __init__(self, session, path, environment):
+        self.session = session
+        self.path = path
+        self.log = tempfile.TemporaryFile(mode="w+")
+        env = dict(session.env)
+        env.update(environment)
+        self.process = subprocess.Popen(
+            [path], env=env, stdout=self.log, stderr=subprocess.STDOUT,
+            start_new_session=True)
+        self.pid = self.process.pid
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read()
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{self.path} still running after {timeout} s; "
+                          f"windows: {self.session.describe_windows()}\n"
+                          f"output:\n{self.output()}")
+
+    def expect_exit(self, code, timeout=DEFAULT_TIMEOUT):
+        status = self.wait_exit(timeout)
+        if status != code:
+            raise Failure(f"{self.path} ended with {status}, expected {code}; "
+                          f"output:\n{self.output()}")
+
+    def windows(self):
+        return [w for w in self.session.client_list() if self.session.pid_of(w) == self.pid]
+
+    def wait_window(self, name=None, timeout=DEFAULT_TIMEOUT):
+        """The client window of this copy (with the given title), once the window
+        manager manages it."""
+        def probe():
+            if self.process.poll() is not None:
+                raise Failure(f"{self.path} ended with {self.process.returncode} before "
+                              f"showing a window; output:\n{self.output()}")
+            for window in self.windows():
+                if name is None or self.session.text_property(window, "_NET_WM_NAME") == name:
+                    return window
+            return None
+        return wait_until(f"a window {name!r} of {self.path}", probe, timeout)
+
+    def end(self):
+        _end_group(self.process)
+        self.log.close()
+
+
+class Session:
+    """Xvfb on a free display with openbox managing it."""
+
+    def __init__(self, screen="1024x768"):
+        self.screen = screen
+        self.programs = []
+        self.helpers = []
+        self.xvfb = None
+        self.config_home = tempfile.mkdtemp(prefix="mean-x11-")
+        self.env = dict(os.environ)
+        for variable in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
+            self.env.pop(variable, None)
+        # The window manager reads only its system-wide settings.
+        self.env["XDG_CONFIG_HOME"] = self.config_home
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.env["LC_ALL"] = "C.UTF-8"
+
+    def __enter__(self):
+        try:
+            self._start_server()
+            self._start_window_manager()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for program in reversed(self.programs):
+            program.end()
+        for helper in reversed(self.helpers):
+            _end_group(helper)
+        _end_group(self.xvfb)
+        shutil.rmtree(self.config_home, ignore_errors=True)
+        return False
+
+    def _start_server(self):
+        # Xvfb picks a free display itself and tells which on the pipe, so tests
+        # running side by side never race for a number.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while not number.endswith(b"\n"):
+            if not select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))[0]:
+                os.close(read_end)
+                raise Failure("Xvfb did not report a display")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                os.close(read_end)
+                raise Failure(f"Xvfb ended with {self.xvfb.wait()} without a display")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self.display
+
+    def _start_window_manager(self):
+        # openbox announces itself on the root window before it grabs its keys;
+        # the startup command runs only once it is fully up.
+        ready = os.path.join(self.config_home, "openbox-ready")
+        self.start_helper(["openbox", "--sm-disable", "--startup", f"touch {ready}"])
+        wait_until("openbox to start", lambda: os.path.exists(ready))
+
+    def start_helper(self, command, **kwargs):
+        helper = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, start_new_session=True, **kwargs)
+        self.helpers.append(helper)
+        return helper
+
+    def run(self, path, **environment):
+        program = Program(self, path, environment)
+        self.programs.append(program)
+        return program
+
+    # X queries -------------------------------------------------------------
+
+    def x(self, *command, check=True):
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True,
+                                timeout=DEFAULT_TIMEOUT)
+        if check and result.returncode != 0:
+            raise Failure(f"{' '.join(command)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def _xprop(self, window, name):
+        target = ["-root"] if window == "root" else ["-id", str(window)]
+        return self.x("xprop", *target, name, check=False)
+
+    def window_property(self, window, name):
+        """The values of a window property as a list of strings; empty when unset."""
+        text = self._xprop(window, name)
+        match = re.match(r"^[^=:]*(?:\([^)]*\))?\s*(?:=|:)\s*(.*)$", text.strip(), re.S)
+        if not match or "not found" in text or "no such atom" in text:
+            return []
+        value = match.group(1).strip()
+        if value.startswith("window id #"):
+            value = value[len("window id #"):]
+        return [part.strip() for part in value.split(",") if part.strip()]
+
+    def text_property(self, window, name):
+        text = self._xprop(window, name)
+        match = re.search(r'=\s*"(.*)"\s*$', text.strip(), re.S)
+        return match.group(1) if match else None
+
+    def client_list(self):
+        return [int(w, 16) for w in self.window_property("root", "_NET_CLIENT_LIST")]
+
+    def pid_of(self, window):
+        values = self.window_property(window, "_NET_WM_PID")
+        return int(values[0]) if values else None
+
+    def net_wm_state(self, window):
+        return set(self.window_property(window, "_NET_WM_STATE"))
+
+    def wm_state(self, window):
+        """Normal, Iconic or Withdrawn, as ICCCM WM_STATE says."""
+        match = re.search(r"window state:\s*(\w+)", self._xprop(window, "WM_STATE"))
+        return match.group(1) if match else None
+
+    def active_window(self):
+        values = self.window_property("root", "_NET_ACTIVE_WINDOW")
+        return int(values[0], 16) if values else None
+
+    def client_geometry(self, window):
+        """Absolute position and size of the client window."""
+        info = self.x("xwininfo", "-id", str(window))
+        def field(label):
+            return int(re.search(label + r":\s*(-?\d+)", info).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def outer_geometry(self, window):
+        """The frame's outer rectangle: the client grown by _NET_FRAME_EXTENTS."""
+        extents = self.window_property(window, "_NET_FRAME_EXTENTS")
+        if len(extents) != 4:
+            return None
+        left, right, top, bottom = (int(v) for v in extents)
+        x, y, width, height = self.client_geometry(window)
+        return (x - left, y - top, width + left + right, height + top + bottom)
+
+    def frame_window_geometry(self, window):
+        """Position and size of the window manager's frame around the client."""
+        tree = self.x("xwininfo", "-tree", "-id", str(window))
+        parent = re.search(r"Parent window id:\s*(0x[0-9a-f]+)", tree).group(1)
+        info = self.x("xwininfo", "-id", parent)
+        def field(label):
+            return int(re.search(label + r":\s*(-?\d+)", info).group(1))
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def describe_windows(self):
+        lines = []
+        for window in self.client_list():
+            lines.append(f"0x{window:x} pid={self.pid_of(window)} "
+                         f"name={self.text_property(window, '_NET_WM_NAME')!r} "
+                         f"state={self.wm_state(window)} net={sorted(self.net_wm_state(window))}")
+        return "; ".join(lines) or "none"
+
+    # Input -----------------------------------------------------------------
+
+    def xdotool(self, *arguments):
+        return self.x("xdotool", *arguments)
+
+    def activate(self, window):
+        self.xdotool("windowactivate", "--sync", str(window))
+
+    def key(self, window, *keys):
+        self.xdotool("windowactivate", "--sync", str(window), "key", "--clearmodifiers", *keys)
+
+    def screenshot(self, path):
+        self.x("import", "-window", "root", path)

@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+// Makes the controls readable by assistive technology (AT-SPI on Linux) without
+// changing anything on screen.
+namespace Accessibility {
+
+// Labels paint their own text, so Qt knows nothing of it until this runs; the
+// form reads as a frame named by its caption.
+void InstallAccessibility();
+
+// Each input box is named by the caption beside it: the nearest label to its left
+// whose vertical span overlaps the box's, blanks at either end trimmed.
+void NameEditsByCaptions(QWidget* clientArea);
+
+} // namespace Accessibility
