@@ -9,6 +9,7 @@
 #include "platform/SettingsAnnouncements.h"
 #include "toolkit/ClassicLook.h"
 #include "toolkit/ErrorBoundary.h"
+#include "toolkit/PaletteScreen.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -30,6 +31,7 @@ TApplication::TApplication(int& argc, char** argv)
         application_->setWindowIcon(icon);
     }
     ClassicLook::Apply(*application_);
+    PaletteScreen::DecideAtStart();
     ErrorBoundary::SetReporter(&TApplication::ReportThroughInstance);
     application_->installEventFilter(this);
     Platform::WatchSettingsAnnouncements();

@@ -17,6 +17,11 @@ namespace {
 
 enum class Press { Mouse, Space, Enter };
 
+void AnnounceSettingsChange() {
+    QEvent announcement(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &announcement);
+}
+
 std::unique_ptr<TForm1> ShownForm() {
     auto form = std::make_unique<TForm1>(nullptr, 96);
     form->show();
@@ -248,7 +253,7 @@ void MeanCommandTest::separatorFromLocale() {
     }
     qputenv("LC_ALL", locale);
     auto form = ShownForm();
-    QCoreApplication::sendEvent(qApp, new QEvent(QEvent::LocaleChange));
+    AnnounceSettingsChange();
     Fill(*form, {"-1", "0", "0", "0"});
     PressButton(*form, Press::Mouse);
     QCOMPARE(form->Edit5->text(), mean);
@@ -270,7 +275,7 @@ void MeanCommandTest::announcementAffectsNextClickOnly() {
     }
     std::setlocale(LC_ALL, "C");
     qputenv("LC_ALL", "C");
-    QCoreApplication::sendEvent(qApp, new QEvent(QEvent::LocaleChange));
+    AnnounceSettingsChange();
     auto form = ShownForm();
     Fill(*form, {"1", "2", "3", "4"});
     PressButton(*form, Press::Mouse);
