@@ -3,6 +3,7 @@
 #include "main_window/TForm1.h"
 #include "tests/support/FrameTestMain.h"
 #include "tests/support/ModalBoxWatcher.h"
+#include "tests/support/ShownForm.h"
 #include "toolkit/TButton.h"
 #include "toolkit/TEdit.h"
 #include "toolkit/TImage.h"
@@ -15,16 +16,6 @@
 #include <memory>
 
 namespace {
-
-std::unique_ptr<TForm1> ShownForm(int dpi = 96) {
-    auto form = std::make_unique<TForm1>(nullptr, dpi);
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get())) {
-        qWarning("main window did not become active");
-    }
-    return form;
-}
 
 QWidget* Control(TForm1& form, const QString& name) {
     QWidget* control = form.FindComponent(name);

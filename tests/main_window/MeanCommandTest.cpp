@@ -5,6 +5,7 @@
 #include "platform/DecimalSeparator.h"
 #include "tests/support/FrameTestMain.h"
 #include "tests/support/ModalBoxWatcher.h"
+#include "tests/support/ShownForm.h"
 #include "toolkit/TButton.h"
 #include "toolkit/TEdit.h"
 
@@ -20,16 +21,6 @@ enum class Press { Mouse, Space, Enter };
 void AnnounceSettingsChange() {
     QEvent announcement(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &announcement);
-}
-
-std::unique_ptr<TForm1> ShownForm() {
-    auto form = std::make_unique<TForm1>(nullptr, 96);
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get())) {
-        qWarning("main window did not become active");
-    }
-    return form;
 }
 
 void TypeInto(TEdit* edit, const QString& text) {
