@@ -16,7 +16,7 @@ from mathutils import Vector
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import studio  # noqa: E402
 
-EYES = [np.array((s * 0.032, -0.074, 0.008)) for s in (-1, 1)]
+EYES = [np.array((s * 0.032, -0.0725, 0.007)) for s in (-1, 1)]
 EYE_RADIUS = 0.012
 
 
@@ -60,12 +60,12 @@ def head_field(p):
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.005, -0.068), (0.02, 0.036, 0.03))), 0.025)
     d = smin(d, ellipsoid(p, (0, -0.074, -0.097), (0.022, 0.017, 0.019)), 0.02)   # chin
     d = smin(d, ellipsoid(p, (0, -0.081, 0.031), (0.054, 0.013, 0.013)), 0.016)   # brow ridge
-    d = smin(d, ellipsoid(p, (0, -0.074, 0.062), (0.05, 0.02, 0.03)), 0.02)       # forehead
+    d = smin(d, ellipsoid(p, (0, -0.07, 0.06), (0.048, 0.018, 0.028)), 0.02)      # forehead
     # The eye sockets, then the lids wrapped round the eyeballs with an
     # almond-shaped opening.
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.032, -0.088, 0.006), (0.018, 0.016, 0.013))), 0.012)
     lids = mirrored(p, lambda q: np.linalg.norm(q - EYES[1], axis=1) - (EYE_RADIUS + 0.0016))
-    lids = smax(lids, -mirrored(p, lambda q: ellipsoid(q, (0.033, -0.088, 0.0075), (0.0118, 0.012, 0.0047))), 0.0015)
+    lids = smax(lids, -mirrored(p, lambda q: ellipsoid(q, (0.033, -0.088, 0.0052), (0.0115, 0.012, 0.0039))), 0.0015)
     d = smin(d, lids, 0.005)
     # Bags under the eyes and heavy upper lids of age.
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.033, -0.082, -0.008), (0.014, 0.007, 0.006))), 0.006)
@@ -80,7 +80,9 @@ def head_field(p):
     d = smin(d, ellipsoid(p, (0, -0.084, -0.058), (0.024, 0.009, 0.008)), 0.008)  # upper lip
     d = smin(d, ellipsoid(p, (0, -0.081, -0.07), (0.02, 0.009, 0.006)), 0.006)    # lower lip
     d = smin(d, capsule(p, (0, 0.012, -0.05), (0, 0.022, -0.24), 0.052, 0.058), 0.03)  # neck
-    d = smin(d, ellipsoid(p, (0, -0.03, -0.13), (0.03, 0.02, 0.012)), 0.02)       # throat
+    # Hollow temples and sunken cheeks below the cheekbones.
+    d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.08, -0.045, 0.028), (0.01, 0.022, 0.018))), 0.015)
+    d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.062, -0.05, -0.04), (0.014, 0.02, 0.016))), 0.012)
     # Ears.
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.075, 0.012, -0.006), (0.011, 0.021, 0.031))), 0.006)
     return d
@@ -91,18 +93,19 @@ def surface(field, origin, directions, far=0.35):
     point on the surface, which is the one a viewer outside would see."""
     origin = np.asarray(origin)
     t = np.full(len(directions), far)
-    for _ in range(120):
+    outside = t.copy()
+    for _ in range(160):
         d = field(origin + directions * t[:, None])
+        outside = np.where(d > 0, t, outside)
         # Never step once inside; a floor on the step keeps the march moving.
-        t -= np.where(d > 0, np.clip(d, 0.0003, 0.02), 0.0) * 0.8
-        t = np.maximum(t, 0.0)
-    # Refine the crossing by bisection between inside and a little outside.
-    low, high = t - 0.0005, t + 0.0005
-    for _ in range(12):
+        t = np.maximum(t - np.where(d > 0, np.clip(d, 0.0003, 0.02), 0.0) * 0.8, 0.0)
+    # Bisect between the first point inside and the last one outside.
+    low, high = t, outside
+    for _ in range(16):
         mid = (low + high) / 2
         inside = field(origin + directions * mid[:, None]) < 0
+        low = np.where(inside, mid, low)
         high = np.where(inside, high, mid)
-        low = np.where(inside, low, mid)
     return origin + directions * ((low + high) / 2)[:, None]
 
 
@@ -182,7 +185,7 @@ def strand_object(scene, name, strands, radius, material):
     return curves
 
 
-def grow(roots, directions, lengths, segments, bend, lift, rng, stiffness=0.85):
+def grow(roots, directions, lengths, segments, bend, lift, rng, stiffness=0.85, jitter=0.06):
     """Grows strands from roots; bend(points, dirs, t) steers them, and lift
     keeps every point at least that far above the skin."""
     n = len(roots)
@@ -193,7 +196,7 @@ def grow(roots, directions, lengths, segments, bend, lift, rng, stiffness=0.85):
     for s in range(segments):
         t = (s + 1) / segments
         dirs = stiffness * dirs + (1 - stiffness) * bend(current, dirs, t)
-        dirs += rng.normal(0, 0.06, (n, 3))
+        dirs += rng.normal(0, jitter, (n, 3))
         dirs /= np.linalg.norm(dirs, axis=1)[:, None]
         current = current + dirs * step
         # Keep off the skin: push out along the field's gradient.
@@ -219,12 +222,16 @@ def moustache(rng, count):
     roots = roots_on_skin(dirs)
     start = np.stack([side * (0.35 + np.abs(u)), np.full(count, -0.45), np.full(count, -1.0)], axis=1)
     lengths = rng.uniform(0.03, 0.05, count) * (1 + 0.55 * np.abs(u))
+    # Hairs lie together in locks, each lock with its own slight lean.
+    lock = rng.integers(0, 260, count)
+    lean = rng.normal(0, 0.18, (260, 3))[lock]
 
     def bend(p, d, t):
         # Sweep out over the mouth corners and droop with the weight of the hair.
-        return np.stack([side * (0.9 + 0.4 * t), np.full(len(p), -0.15), np.full(len(p), -0.6 - 0.5 * t)], axis=1)
+        base = np.stack([side * (0.9 + 0.4 * t), np.full(len(p), -0.15), np.full(len(p), -0.6 - 0.5 * t)], axis=1)
+        return base + lean
 
-    return grow(roots, start, lengths, 10, bend, 0.0012, rng, stiffness=0.8)
+    return grow(roots, start, lengths, 10, bend, 0.0012, rng, stiffness=0.8, jitter=0.015)
 
 
 def brows(rng, count):
@@ -245,12 +252,13 @@ def brows(rng, count):
 
 
 def scalp(rng, count):
-    """Short, thinning grey hair combed back; a high, receding hairline."""
-    dirs = rng.normal(0, 1, (count * 3, 3))
+    """Short grey hair round the sides and back of a bald crown."""
+    dirs = rng.normal(0, 1, (count * 4, 3))
     dirs /= np.linalg.norm(dirs, axis=1)[:, None]
     x, y, z = dirs[:, 0], dirs[:, 1], dirs[:, 2]
-    keep = (z > -0.05) & ~((y < -0.35) & (z < 0.75)) & ~((y < 0.1) & (np.abs(x) > 0.55) & (z < 0.45))
-    keep &= ~((y < -0.1) & (z > 0.55) & (rng.uniform(0, 1, len(z)) < 0.75))  # thin on the crown
+    keep = (z > -0.25) & (z < 0.5 + 0.25 * y) & (y > -0.25)
+    keep &= ~((y < 0.15) & (np.abs(x) > 0.6) & (z < 0.2))  # the ears
+    keep &= (z < 0.38 + 0.2 * y) | (rng.uniform(0, 1, len(z)) < 0.12)  # thinning towards the top
     dirs = dirs[keep][:count]
     roots = roots_on_skin(dirs)
     n = len(roots)
@@ -265,7 +273,7 @@ def scalp(rng, count):
         flat = d - nrm * np.sum(d * nrm, axis=1)[:, None]
         return flat + np.array([0, 0.3, -0.6])
 
-    return grow(roots, tangent + normals * 0.35, lengths, 6, bend, 0.0015, rng, stiffness=0.7)
+    return grow(roots, tangent + normals * 0.12, lengths, 6, bend, 0.0009, rng, stiffness=0.7, jitter=0.04)
 
 
 # --- materials -----------------------------------------------------------------
@@ -305,15 +313,32 @@ def skin_material():
     xyz = nodes.new("ShaderNodeSeparateXYZ")
     links.new(coords.outputs["Object"], xyz.inputs[0])
     mask = nodes.new("ShaderNodeMapRange")
-    mask.inputs["From Min"].default_value = 0.04
+    mask.inputs["From Min"].default_value = 0.035
     mask.inputs["From Max"].default_value = 0.075
     links.new(xyz.outputs["Z"], mask.inputs["Value"])
+    # Only the brow carries them: fade out over the crown and round the sides.
+    crown = nodes.new("ShaderNodeMapRange")
+    crown.inputs["From Min"].default_value = 0.1
+    crown.inputs["From Max"].default_value = 0.075
+    links.new(xyz.outputs["Z"], crown.inputs["Value"])
+    front = nodes.new("ShaderNodeMapRange")
+    front.inputs["From Min"].default_value = -0.04
+    front.inputs["From Max"].default_value = -0.07
+    links.new(xyz.outputs["Y"], front.inputs["Value"])
+    band = nodes.new("ShaderNodeMath")
+    band.operation = "MULTIPLY"
+    links.new(mask.outputs["Result"], band.inputs[0])
+    links.new(crown.outputs["Result"], band.inputs[1])
+    band_front = nodes.new("ShaderNodeMath")
+    band_front.operation = "MULTIPLY"
+    links.new(band.outputs[0], band_front.inputs[0])
+    links.new(front.outputs["Result"], band_front.inputs[1])
     forehead = nodes.new("ShaderNodeMath")
     forehead.operation = "MULTIPLY"
     links.new(wrinkles.outputs["Fac"], forehead.inputs[0])
-    links.new(mask.outputs["Result"], forehead.inputs[1])
+    links.new(band_front.outputs[0], forehead.inputs[1])
     bump_wr = nodes.new("ShaderNodeBump")
-    bump_wr.inputs["Strength"].default_value = 0.35
+    bump_wr.inputs["Strength"].default_value = 0.6
     bump_wr.inputs["Distance"].default_value = 0.0008
     links.new(forehead.outputs[0], bump_wr.inputs["Height"])
     bump_cr = nodes.new("ShaderNodeBump")
@@ -401,7 +426,7 @@ def wool_material():
     links.new(weave.outputs["Fac"], bump_w.inputs["Height"])
     bump_f = nodes.new("ShaderNodeBump")
     bump_f.inputs["Strength"].default_value = 0.5
-    bump_f.inputs["Distance"].default_value = 0.01
+    bump_f.inputs["Distance"].default_value = 0.004
     links.new(folds.outputs["Fac"], bump_f.inputs["Height"])
     links.new(bump_w.outputs["Normal"], bump_f.inputs["Normal"])
     links.new(bump_f.outputs["Normal"], bsdf.inputs["Normal"])
@@ -430,7 +455,7 @@ def uniform(scene, wool, braid, brass):
     body = field_mesh(scene, "Tunic", torso_field, (0, 0.02, -0.4), 6)
     studio.assign(body, wool)
     # The stand-up collar with a braid along its top edge.
-    bpy.ops.mesh.primitive_cylinder_add(vertices=64, radius=0.064, depth=0.05, location=(0, 0.014, -0.15),
+    bpy.ops.mesh.primitive_cylinder_add(vertices=64, radius=0.066, depth=0.066, location=(0, 0.016, -0.135),
                                         end_fill_type="NOTHING")
     collar = bpy.context.active_object
     collar.scale = (1.05, 1.0, 1.0)
@@ -451,21 +476,16 @@ def uniform(scene, wool, braid, brass):
     collar.modifiers.new("Smooth", "SUBSURF").levels = 1
     bpy.ops.object.shade_smooth()
     studio.assign(collar, wool)
-    bpy.ops.mesh.primitive_torus_add(major_radius=0.0665, minor_radius=0.0025, location=(0, 0.014, -0.126),
+    bpy.ops.mesh.primitive_torus_add(major_radius=0.0685, minor_radius=0.0025, location=(0, 0.016, -0.102),
                                      major_segments=96)
     trim = bpy.context.active_object
     trim.scale = (1.05, 1.0, 1.0)
     bpy.ops.object.shade_smooth()
     studio.assign(trim, braid)
     # A row of buttons down the front of the tunic.
-    directions = []
     for i in range(5):
-        z = -0.22 - i * 0.075
-        directions.append(np.array((0.0, -1.0, (z + 0.4) / 0.3)))
-    directions = np.array(directions)
-    directions /= np.linalg.norm(directions, axis=1)[:, None]
-    spots = surface(torso_field, (0, 0.02, -0.4), directions)
-    for spot in spots:
+        z = -0.2 - i * 0.07
+        spot = surface(torso_field, (0, 0.02, z), np.array([[0.0, -1.0, 0.0]]))[0]
         bpy.ops.mesh.primitive_uv_sphere_add(radius=0.009, location=spot)
         button = bpy.context.active_object
         button.scale = (1, 0.5, 1)
@@ -515,33 +535,33 @@ def main():
 
     grey_hair = hair_material("Grey hair", 0.4)
     white_hair = hair_material("White moustache", 0.3, roughness=0.38)
-    strand_object(scene, "Moustache", moustache(rng, 9000), 0.00009, white_hair)
-    strand_object(scene, "Brows", brows(rng, 1400), 0.00006, grey_hair)
-    strand_object(scene, "Scalp hair", scalp(rng, 16000), 0.00005, grey_hair)
+    strand_object(scene, "Moustache", moustache(rng, 16000), 0.0001, white_hair)
+    strand_object(scene, "Brows", brows(rng, 2200), 0.00007, grey_hair)
+    strand_object(scene, "Scalp hair", scalp(rng, 22000), 0.00005, grey_hair)
 
     uniform(scene, wool_material(), metal_material("Braid", (0.55, 0.45, 0.25), 0.45),
             metal_material("Brass", (0.7, 0.55, 0.3), 0.25))
 
     # Painted canvas backdrop, dark, with a faint pool of light behind the head.
-    bpy.ops.mesh.primitive_plane_add(size=4, location=(0, 0.9, -0.3), rotation=(math.pi / 2, 0, 0))
+    bpy.ops.mesh.primitive_plane_add(size=5, location=(0, 1.4, -0.3), rotation=(math.pi / 2, 0, 0))
     backdrop = bpy.context.active_object
     canvas, nodes, links, bsdf = studio.node_material("Canvas")
     mottle = nodes.new("ShaderNodeTexNoise")
     mottle.inputs["Scale"].default_value = 3.0
     mottle.inputs["Detail"].default_value = 8.0
     ramp = nodes.new("ShaderNodeValToRGB")
-    ramp.color_ramp.elements[0].color = (0.015, 0.015, 0.015, 1)
-    ramp.color_ramp.elements[1].color = (0.06, 0.06, 0.06, 1)
+    ramp.color_ramp.elements[0].color = (0.006, 0.006, 0.006, 1)
+    ramp.color_ramp.elements[1].color = (0.03, 0.03, 0.03, 1)
     links.new(mottle.outputs["Fac"], ramp.inputs["Fac"])
     links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = 0.9
     studio.assign(backdrop, canvas)
 
     camera_at = Vector((0.36, -1.1, 0.01))
-    studio.area_light(scene, "Key", (-0.75, -0.85, 0.55), (0, 0, 0.0), 0.5, 28, (1.0, 0.97, 0.92))
-    studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 1.5)
+    studio.area_light(scene, "Key", (-0.95, -0.45, 0.5), (0, 0, 0.0), 0.35, 26, (1.0, 0.97, 0.92))
+    studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
     studio.area_light(scene, "Rim", (0.55, 0.55, 0.35), (0, 0, 0.02), 0.25, 12)
-    studio.area_light(scene, "Backdrop", (0.2, 0.3, -0.35), (-0.2, 0.9, 0.0), 0.3, 1.5)
+    studio.area_light(scene, "Backdrop", (0.2, 0.5, -0.35), (-0.2, 1.4, 0.0), 0.3, 2.5)
     studio.camera(scene, camera_at, (0.01, 0, -0.085), 85, fstop=4.0,
                   focus=(camera_at - Vector((0, -0.08, 0.01))).length)
     scene.cycles.max_bounces = 8
