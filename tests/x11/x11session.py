@@ -165,6 +165,11 @@ class Session:
         ready = os.path.join(self.config_home, "openbox-ready")
         self.start_helper(["openbox", "--sm-disable", "--startup", f"touch {ready}"])
         wait_until("openbox to start", lambda: os.path.exists(ready))
+        # The first synthetic key switches the server to the test device's key
+        # map, and the window manager re-grabs its keys on that news; a key
+        # pressed meanwhile would be lost. Spend that first key here.
+        self.xdotool("key", "shift")
+        self.x("xdpyinfo")
 
     def start_helper(self, command, **kwargs):
         helper = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
