@@ -7,6 +7,7 @@
 #include "platform/DecimalSeparator.h"
 #include "platform/Platform.h"
 #include "platform/SettingsAnnouncements.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/ClassicLook.h"
 #include "toolkit/ErrorBoundary.h"
 #include "toolkit/PaletteScreen.h"
@@ -32,6 +33,7 @@ TApplication::TApplication(int& argc, char** argv)
     }
     ClassicLook::Apply(*application_);
     PaletteScreen::DecideAtStart();
+    Accessibility::InstallAccessibility();
     ErrorBoundary::SetReporter(&TApplication::ReportThroughInstance);
     application_->installEventFilter(this);
     Platform::WatchSettingsAnnouncements();

@@ -1,5 +1,6 @@
 #include "toolkit/FormReader.h"
 
+#include "toolkit/Accessibility.h"
 #include "toolkit/ClassicLook.h"
 #include "toolkit/EParserError.h"
 #include "toolkit/LayoutScaling.h"
@@ -119,6 +120,7 @@ void FormReader::Read(const DfmObject& description) {
     ApplyTabOrder();
     AdaptToResolution();
     MeasureAutoSizedControls();
+    Accessibility::NameEditsByCaptions(form_.ClientArea());
 }
 
 void FormReader::ApplyFormProperty(const DfmProperty& property) {
