@@ -251,6 +251,32 @@ def brows(rng, count):
     return grow(roots, start, lengths, 6, bend, 0.0008, rng, stiffness=0.75)
 
 
+def whiskers(rng, count):
+    """Mutton-chop whiskers down the cheeks from the ears, meeting the
+    moustache at the corners of the mouth."""
+    dirs = rng.normal(0, 1, (count * 8, 3))
+    dirs /= np.linalg.norm(dirs, axis=1)[:, None]
+    x, y, z = dirs[:, 0], dirs[:, 1], dirs[:, 2]
+    ax = np.abs(x)
+    keep = (ax > 0.42) & (y < 0.05) & (y > -0.85) & (z < 0.05) & (z > -0.8)
+    keep &= z < -0.1 + 0.5 * (ax - 0.42)  # clear of the cheekbones
+    keep &= ~((ax < 0.62) & (z > -0.45))  # and of the cheeks beside the nose
+    dirs = dirs[keep][:count]
+    roots = roots_on_skin(dirs)
+    n = len(roots)
+    normals = gradient(head_field, roots)
+    side = np.sign(roots[:, 0])
+    down = np.stack([side * 0.25, np.full(n, -0.35), np.full(n, -1.0)], axis=1)
+    lengths = rng.uniform(0.02, 0.04, n)
+    lock = rng.integers(0, 400, n)
+    lean = rng.normal(0, 0.2, (400, 3))[lock]
+
+    def bend(p, d, t):
+        return np.stack([side * 0.2, np.full(len(p), -0.2), np.full(len(p), -1.0)], axis=1) + lean
+
+    return grow(roots, down + normals * 0.25, lengths, 8, bend, 0.001, rng, stiffness=0.75, jitter=0.04)
+
+
 def scalp(rng, count):
     """Short grey hair round the sides and back of a bald crown."""
     dirs = rng.normal(0, 1, (count * 4, 3))
@@ -266,7 +292,7 @@ def scalp(rng, count):
     back = np.tile(np.array([0.0, 1.0, -0.5]), (n, 1))
     back[:, 0] = roots[:, 0] * 4
     tangent = back - normals * np.sum(back * normals, axis=1)[:, None]
-    lengths = rng.uniform(0.012, 0.028, n)
+    lengths = rng.uniform(0.016, 0.034, n)
 
     def bend(p, d, t):
         nrm = gradient(head_field, p)
@@ -289,18 +315,40 @@ def skin_material():
     tone.color_ramp.elements[0].color = (0.42, 0.25, 0.19, 1)
     tone.color_ramp.elements[1].color = (0.62, 0.43, 0.34, 1)
     links.new(blotch.outputs["Fac"], tone.inputs["Fac"])
-    links.new(tone.outputs["Color"], bsdf.inputs["Base Color"])
+    # Age spots: sparse darker patches over the mottled tone.
+    spots = nodes.new("ShaderNodeTexVoronoi")
+    spots.inputs["Scale"].default_value = 90.0
+    spots.inputs["Randomness"].default_value = 1.0
+    links.new(coords.outputs["Object"], spots.inputs["Vector"])
+    spot_mask = nodes.new("ShaderNodeMapRange")
+    spot_mask.inputs["From Min"].default_value = 0.12
+    spot_mask.inputs["From Max"].default_value = 0.3
+    links.new(spots.outputs["Distance"], spot_mask.inputs["Value"])
+    spotted = nodes.new("ShaderNodeMixRGB")
+    spotted.blend_type = "MULTIPLY"
+    spotted.inputs["Color2"].default_value = (0.55, 0.45, 0.4, 1)
+    invert = nodes.new("ShaderNodeMath")
+    invert.operation = "SUBTRACT"
+    invert.inputs[0].default_value = 1.0
+    links.new(spot_mask.outputs["Result"], invert.inputs[1])
+    links.new(invert.outputs[0], spotted.inputs["Fac"])
+    links.new(tone.outputs["Color"], spotted.inputs["Color1"])
+    links.new(spotted.outputs["Color"], bsdf.inputs["Base Color"])
+    shine = nodes.new("ShaderNodeMapRange")
+    shine.inputs["To Min"].default_value = 0.32
+    shine.inputs["To Max"].default_value = 0.62
+    links.new(blotch.outputs["Fac"], shine.inputs["Value"])
+    links.new(shine.outputs["Result"], bsdf.inputs["Roughness"])
     bsdf.inputs["Subsurface"].default_value = 0.08
     bsdf.inputs["Subsurface Radius"].default_value = (0.12, 0.05, 0.03)
     bsdf.inputs["Subsurface Color"].default_value = (0.8, 0.35, 0.25, 1)
-    bsdf.inputs["Roughness"].default_value = 0.42
-    bsdf.inputs["Specular"].default_value = 0.45
+    bsdf.inputs["Specular"].default_value = 0.4
     # Pores, fine creases, and the deep horizontal lines of an old forehead.
     pores = nodes.new("ShaderNodeTexVoronoi")
     pores.inputs["Scale"].default_value = 1400.0
     links.new(coords.outputs["Object"], pores.inputs["Vector"])
     creases = nodes.new("ShaderNodeTexNoise")
-    creases.inputs["Scale"].default_value = 220.0
+    creases.inputs["Scale"].default_value = 140.0
     creases.inputs["Detail"].default_value = 8.0
     links.new(coords.outputs["Object"], creases.inputs["Vector"])
     wrinkles = nodes.new("ShaderNodeTexWave")
@@ -342,12 +390,12 @@ def skin_material():
     bump_wr.inputs["Distance"].default_value = 0.0008
     links.new(forehead.outputs[0], bump_wr.inputs["Height"])
     bump_cr = nodes.new("ShaderNodeBump")
-    bump_cr.inputs["Strength"].default_value = 0.25
+    bump_cr.inputs["Strength"].default_value = 0.45
     bump_cr.inputs["Distance"].default_value = 0.0003
     links.new(creases.outputs["Fac"], bump_cr.inputs["Height"])
     links.new(bump_wr.outputs["Normal"], bump_cr.inputs["Normal"])
     bump_po = nodes.new("ShaderNodeBump")
-    bump_po.inputs["Strength"].default_value = 0.2
+    bump_po.inputs["Strength"].default_value = 0.35
     bump_po.inputs["Distance"].default_value = 0.0001
     links.new(pores.outputs["Distance"], bump_po.inputs["Height"])
     links.new(bump_cr.outputs["Normal"], bump_po.inputs["Normal"])
@@ -453,7 +501,21 @@ def torso_field(p):
 
 def uniform(scene, wool, braid, brass):
     body = field_mesh(scene, "Tunic", torso_field, (0, 0.02, -0.4), 6)
+    folds = bpy.data.textures.new("Folds", "CLOUDS")
+    folds.noise_scale = 0.05
+    creases = body.modifiers.new("Folds", "DISPLACE")
+    creases.texture = folds
+    creases.strength = 0.008
     studio.assign(body, wool)
+    # The front edge of the tunic where it buttons.
+    bpy.ops.mesh.primitive_cylinder_add(vertices=12, radius=0.0025, depth=0.4, location=(0.012, 0, -0.35))
+    seam = bpy.context.active_object
+    seam.scale = (1, 1, 1)
+    shrink = seam.modifiers.new("Onto cloth", "SHRINKWRAP")
+    shrink.target = body
+    shrink.wrap_mode = "OUTSIDE_SURFACE"
+    shrink.offset = 0.0008
+    studio.assign(seam, wool)
     # The stand-up collar with a braid along its top edge.
     bpy.ops.mesh.primitive_cylinder_add(vertices=64, radius=0.066, depth=0.066, location=(0, 0.016, -0.135),
                                         end_fill_type="NOTHING")
@@ -494,7 +556,7 @@ def uniform(scene, wool, braid, brass):
     # Shoulder boards.
     for side in (-1, 1):
         spot = surface(torso_field, (0, 0.02, -0.4), np.array([[side * 0.75, 0.05, 0.66]]))[0]
-        bpy.ops.mesh.primitive_cube_add(location=spot + np.array((0, 0, 0.004)))
+        bpy.ops.mesh.primitive_cube_add(location=spot + np.array((0, 0, 0.009)))
         board = bpy.context.active_object
         board.scale = (0.055, 0.028, 0.005)
         board.rotation_euler = (0, side * math.radians(-20), 0)
@@ -502,9 +564,24 @@ def uniform(scene, wool, braid, brass):
         bevel.width = 0.004
         bevel.segments = 3
         studio.assign(board, braid)
+    # Collar patches with three small stars each, either side of the opening.
+    for side in (-1, 1):
+        angle = math.radians(58)
+        at = np.array((side * 0.069 * math.sin(angle) * 1.05, 0.016 - 0.069 * math.cos(angle), -0.13))
+        bpy.ops.mesh.primitive_cube_add(location=at)
+        patch = bpy.context.active_object
+        patch.scale = (0.018, 0.002, 0.014)
+        patch.rotation_euler = (0, 0, side * angle)
+        bevel = patch.modifiers.new("Round", "BEVEL")
+        bevel.width = 0.0015
+        studio.assign(patch, braid)
+        for k in range(3):
+            offset = np.array((side * (0.006 * (k - 1)) * math.cos(angle), -0.003 - 0.006 * (k - 1) * math.sin(angle) * 0, 0.004 * (1 if k == 1 else -1)))
+            bpy.ops.mesh.primitive_uv_sphere_add(radius=0.0022, location=at + offset + np.array((0, -0.0015, 0)))
+            studio.assign(bpy.context.active_object, brass)
     # Two medals on the left breast.
-    for i, x in enumerate((0.07, 0.1)):
-        spot = surface(torso_field, (0, 0.02, -0.4), np.array([[x * 3, -1.0, 0.1]]))[0]
+    for i, x in enumerate((0.065, 0.095)):
+        spot = surface(torso_field, (x, 0.02, -0.3), np.array([[0.0, -1.0, 0.0]]))[0]
         bpy.ops.mesh.primitive_cylinder_add(vertices=32, radius=0.011, depth=0.003,
                                             location=spot + np.array((0, -0.004, -0.02)),
                                             rotation=(math.pi / 2, 0, 0))
@@ -513,6 +590,29 @@ def uniform(scene, wool, braid, brass):
         ribbon = bpy.context.active_object
         ribbon.scale = (0.011, 0.002, 0.011)
         studio.assign(ribbon, braid if i else wool)
+
+
+def vignette(scene):
+    """Darkens the corners as an old portrait lens does."""
+    tree = scene.node_tree
+    composite = tree.nodes["Composite"]
+    image = composite.inputs["Image"].links[0].from_socket
+    mask = tree.nodes.new("CompositorNodeEllipseMask")
+    mask.width = 0.95
+    mask.height = 0.8
+    blur = tree.nodes.new("CompositorNodeBlur")
+    blur.filter_type = "GAUSS"
+    blur.use_relative = True
+    blur.factor_x = blur.factor_y = 40
+    darken = tree.nodes.new("CompositorNodeMixRGB")
+    darken.blend_type = "MULTIPLY"
+    tree.links.new(mask.outputs["Mask"], blur.inputs["Image"])
+    ramp = tree.nodes.new("CompositorNodeMapRange")
+    ramp.inputs["To Min"].default_value = 0.55
+    tree.links.new(blur.outputs["Image"], ramp.inputs["Value"])
+    tree.links.new(image, darken.inputs[1])
+    tree.links.new(ramp.outputs["Value"], darken.inputs[2])
+    tree.links.new(darken.outputs["Image"], composite.inputs["Image"])
 
 
 # --- scene ----------------------------------------------------------------------
@@ -537,7 +637,8 @@ def main():
     white_hair = hair_material("White moustache", 0.3, roughness=0.38)
     strand_object(scene, "Moustache", moustache(rng, 16000), 0.0001, white_hair)
     strand_object(scene, "Brows", brows(rng, 2200), 0.00007, grey_hair)
-    strand_object(scene, "Scalp hair", scalp(rng, 22000), 0.00005, grey_hair)
+    strand_object(scene, "Scalp hair", scalp(rng, 34000), 0.00006, white_hair)
+    strand_object(scene, "Whiskers", whiskers(rng, 26000), 0.00008, white_hair)
 
     uniform(scene, wool_material(), metal_material("Braid", (0.55, 0.45, 0.25), 0.45),
             metal_material("Brass", (0.7, 0.55, 0.3), 0.25))
@@ -557,16 +658,17 @@ def main():
     bsdf.inputs["Roughness"].default_value = 0.9
     studio.assign(backdrop, canvas)
 
-    camera_at = Vector((0.36, -1.1, 0.01))
+    camera_at = Vector((0.39, -1.2, 0.0))
     studio.area_light(scene, "Key", (-0.95, -0.45, 0.5), (0, 0, 0.0), 0.35, 26, (1.0, 0.97, 0.92))
     studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
     studio.area_light(scene, "Rim", (0.55, 0.55, 0.35), (0, 0, 0.02), 0.25, 12)
     studio.area_light(scene, "Backdrop", (0.2, 0.5, -0.35), (-0.2, 1.4, 0.0), 0.3, 2.5)
-    studio.camera(scene, camera_at, (0.01, 0, -0.085), 85, fstop=4.0,
+    studio.camera(scene, camera_at, (0.01, 0, -0.1), 85, fstop=4.0,
                   focus=(camera_at - Vector((0, -0.08, 0.01))).length)
     scene.cycles.max_bounces = 8
     scene.cycles.transparent_max_bounces = 16
-    studio.film_grain(scene, 0.05)
+    studio.film_grain(scene, 0.06)
+    vignette(scene)
     studio.render(scene, 200, 300, 256)
 
 
