@@ -119,8 +119,8 @@ def beak(name):
     grid = []
     for i in range(steps + 1):
         t = i / steps
-        r = 0.022 * (1 - t) ** 0.8 + 0.002
-        centre = Vector((0, -0.11 * t - 0.02, -0.022 * t * t))
+        r = 0.026 * (1 - t) ** 0.8 + 0.002
+        centre = Vector((0, -0.13 * t - 0.02, -0.026 * t * t))
         ring = [bm.verts.new(centre + Vector((r * 0.8 * math.sin(2 * math.pi * k / around), 0,
                                               r * 0.7 * math.cos(2 * math.pi * k / around))))
                 for k in range(around)]
@@ -130,8 +130,8 @@ def beak(name):
             n = (k + 1) % around
             face = bm.faces.new((grid[i][k], grid[i][n], grid[i + 1][n], grid[i + 1][k]))
             for loop in face.loops:
-                lower = loop.vert.co.z < -0.022 * ((-loop.vert.co.y - 0.02) / 0.11) ** 2 - 0.006
-                stripe = lower and -loop.vert.co.y < 0.1
+                lower = loop.vert.co.z < -0.026 * ((-loop.vert.co.y - 0.02) / 0.13) ** 2 - 0.007
+                stripe = lower and -loop.vert.co.y < 0.12
                 loop[colours] = (0.9, 0.42, 0.1, 1) if stripe else (0.015, 0.015, 0.015, 1)
     mesh = bpy.data.meshes.new(name)
     bm.to_mesh(mesh)
@@ -169,9 +169,9 @@ def flipper(name, side):
     bpy.ops.mesh.primitive_uv_sphere_add(segments=24, ring_count=16, radius=1.0)
     obj = bpy.context.active_object
     obj.name = name
-    obj.scale = (0.02, 0.07, 0.3)
-    obj.location = (side * 0.235, -0.02, 0.5)
-    obj.rotation_euler = (studio.radians(10), side * studio.radians(-14), 0)
+    obj.scale = (0.016, 0.065, 0.29)
+    obj.location = (side * 0.228, -0.0, 0.52)
+    obj.rotation_euler = (studio.radians(8), side * studio.radians(-6), 0)
     bpy.ops.object.shade_smooth()
     return obj
 
@@ -180,6 +180,9 @@ def penguin(scene, location, height, heading, feathers, dark, bill_down=0.0):
     parts = []
     body = penguin_body("Penguin")
     scene.collection.objects.link(body)
+    ruffle = body.modifiers.new("Ruffled feathers", "DISPLACE")
+    ruffle.texture = RUFFLE
+    ruffle.strength = 0.006
     parts.append(body)
     bill = beak("Beak")
     scene.collection.objects.link(bill)
@@ -209,8 +212,12 @@ def penguin(scene, location, height, heading, feathers, dark, bill_down=0.0):
         part.parent = root
     root.location = location
     root.scale = (height / 1.1,) * 3
-    root.rotation_euler = (0, 0, heading)
+    root.rotation_euler = (LEAN.uniform(-0.06, 0.04), LEAN.uniform(-0.04, 0.04), heading)
     return root
+
+
+LEAN = random.Random(17)
+RUFFLE = None
 
 
 def snow(scene):
@@ -227,7 +234,7 @@ def snow(scene):
     displace.mid_level = 0.5
 
     material, nodes, links, bsdf = studio.node_material("Snow")
-    bsdf.inputs["Base Color"].default_value = (0.88, 0.9, 0.95, 1)
+    bsdf.inputs["Base Color"].default_value = (0.8, 0.84, 0.9, 1)
     bsdf.inputs["Subsurface"].default_value = 0.25
     bsdf.inputs["Subsurface Radius"].default_value = (0.4, 0.6, 1.0)
     bsdf.inputs["Subsurface Color"].default_value = (0.8, 0.9, 1.0, 1)
@@ -237,17 +244,24 @@ def snow(scene):
     fine = nodes.new("ShaderNodeTexNoise")
     fine.inputs["Scale"].default_value = 60
     fine.inputs["Detail"].default_value = 8
-    coarse = nodes.new("ShaderNodeTexVoronoi")
-    coarse.inputs["Scale"].default_value = 3.5
+    # Sastrugi: ridges carved by the wind, long in one direction.
+    wind = nodes.new("ShaderNodeMapping")
+    wind.inputs["Rotation"].default_value = (0, 0, 0.6)
+    wind.inputs["Scale"].default_value = (0.6, 4.0, 1.0)
+    links.new(coords.outputs["Object"], wind.inputs["Vector"])
+    coarse = nodes.new("ShaderNodeTexNoise")
+    coarse.inputs["Scale"].default_value = 2.5
+    coarse.inputs["Detail"].default_value = 6
+    coarse.inputs["Distortion"].default_value = 0.4
     links.new(coords.outputs["Object"], fine.inputs["Vector"])
-    links.new(coords.outputs["Object"], coarse.inputs["Vector"])
+    links.new(wind.outputs["Vector"], coarse.inputs["Vector"])
     add = nodes.new("ShaderNodeMath")
     add.operation = "MULTIPLY_ADD"
-    add.inputs[1].default_value = 0.3
-    links.new(coarse.outputs["Distance"], add.inputs[0])
+    add.inputs[1].default_value = 1.0
+    links.new(coarse.outputs["Fac"], add.inputs[0])
     links.new(fine.outputs["Fac"], add.inputs[2])
     bump = nodes.new("ShaderNodeBump")
-    bump.inputs["Strength"].default_value = 0.6
+    bump.inputs["Strength"].default_value = 0.9
     links.new(add.outputs["Value"], bump.inputs["Height"])
     links.new(bump.outputs["Normal"], bsdf.inputs["Normal"])
     studio.assign(ground, material)
@@ -281,8 +295,8 @@ def sky(scene):
     nodes = scene.world.node_tree.nodes
     texture = nodes.new("ShaderNodeTexSky")
     texture.sky_type = "NISHITA"
-    texture.sun_elevation = studio.radians(24)
-    texture.sun_rotation = studio.radians(115)
+    texture.sun_elevation = studio.radians(19)
+    texture.sun_rotation = studio.radians(72)
     texture.air_density = 1.0
     texture.dust_density = 0.0
     texture.ozone_density = 2.0
@@ -303,6 +317,9 @@ def main():
     sky(scene)
     snow(scene)
     icebergs(scene, rng)
+    global RUFFLE
+    RUFFLE = bpy.data.textures.new("Ruffle", "CLOUDS")
+    RUFFLE.noise_scale = 0.06
     feathers = feather_material()
     dark, _, _, dark_bsdf = studio.node_material("Dark skin")
     dark_bsdf.inputs["Base Color"].default_value = (0.015, 0.015, 0.017, 1)
@@ -311,12 +328,13 @@ def main():
     penguin(scene, (0, 0, -0.02), 1.18, studio.radians(-18), feathers, dark)
     group = [(-1.3, 4.5), (1.2, 5.5), (2.0, 8.0), (-2.4, 9.5), (-0.5, 11.0), (3.0, 12.5),
              (-3.6, 14.0), (0.9, 15.5), (-1.6, 18.0), (2.2, 20.0), (4.3, 23.0), (-4.4, 24.0),
-             (0.2, 26.0), (-2.6, 29.0), (3.1, 31.0)]
+             (0.2, 26.0), (-2.6, 29.0), (3.1, 31.0), (-0.9, 34.0), (1.6, 36.0), (-3.3, 38.0),
+             (4.8, 40.0), (0.4, 43.0), (-5.0, 45.0), (2.7, 47.0), (-1.9, 50.0), (6.0, 52.0)]
     for x, y in group:
         penguin(scene, (x, y, -0.03), rng.uniform(0.95, 1.15), rng.uniform(-2.5, 2.5),
                 feathers, dark, bill_down=rng.uniform(-5, 25))
     studio.camera(scene, (0.4, -6.2, 0.7), (0, 4.0, 0.95), 85, fstop=2.8, focus=6.25)
-    scene.view_settings.exposure = -0.8
+    scene.view_settings.exposure = -1.0
     scene.view_settings.look = "Medium High Contrast"
     scene.cycles.max_bounces = 8
     studio.film_grain(scene, 0.03)
