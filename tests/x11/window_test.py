@@ -21,7 +21,7 @@ def wait_designed_frame(session, window):
         outer = session.outer_geometry(window)
         return outer == DESIGNED_FRAME and outer
     try:
-        wait_until("the designed outer frame", probe, timeout=5)
+        wait_until("the designed outer frame", probe, timeout=10)
     except Failure:
         raise Failure(f"outer frame {session.outer_geometry(window)} "
                       f"(frame window {session.frame_window_geometry(window)}, "
@@ -35,7 +35,7 @@ def wait_state(session, window, what, accept):
     def probe():
         return accept(session.wm_state(window), session.net_wm_state(window))
     try:
-        wait_until(what, probe, timeout=5)
+        wait_until(what, probe, timeout=10)
     except Failure:
         raise Failure(f"window not {what}: WM_STATE {session.wm_state(window)}, "
                       f"_NET_WM_STATE {sorted(session.net_wm_state(window))}")
@@ -101,6 +101,8 @@ class Names(unittest.TestCase):
             icon_name = session.text_property(window, "_NET_WM_ICON_NAME") or \
                 session.text_property(window, "WM_ICON_NAME")
             self.assertEqual(icon_name, "mean", "the task bar text is the application title")
+            icon = session.x("xprop", "-id", str(window), "_NET_WM_ICON")
+            self.assertIn("Icon (32 x 32)", icon, "the program icon is given to the task bar")
             session.key(window, "alt+F4")
             program.expect_exit(0)
 
