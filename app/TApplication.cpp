@@ -1,6 +1,7 @@
 #include "app/TApplication.h"
 
 #include "app/DeriveTitle.h"
+#include "app/ErrorBox.h"
 #include "app/ErrorText.h"
 #include "app/GuardedApplication.h"
 #include "base/EAbort.h"
@@ -15,7 +16,6 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QIcon>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -105,11 +105,7 @@ void TApplication::ReportError(const Exception& error) {
     const QPointer<QWidget> activeBefore = QApplication::activeWindow();
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     QWidget* owner = mainWindow_ != nullptr && mainWindow_->isVisible() ? mainWindow_ : nullptr;
-    QMessageBox box(QMessageBox::Critical, title_, ErrorText::ForErrorBox(error.Message()),
-                    QMessageBox::Ok, owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowErrorBox(title_, ErrorText::ForErrorBox(error.Message()), owner);
     // The window that was active before takes the input again, with its focus.
     if (activeBefore != nullptr && activeBefore->isVisible()) {
         activeBefore->activateWindow();

@@ -1,21 +1,17 @@
 // The program entry: the application object, the main window, the loop, the end.
+#include "app/ErrorBox.h"
 #include "app/ErrorText.h"
 #include "app/TApplication.h"
 #include "main_window/TForm1.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/Platform.h"
 
-#include <QMessageBox>
-
 namespace {
 
 // Nothing catches an error before the loop runs: it is shown without an owner
 // and ends the program.
 int ReportStartupFailure(const Exception& error) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
-                    ErrorText::ForStartupFailure(error), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowErrorBox(QStringLiteral("Application Error"), ErrorText::ForStartupFailure(error), nullptr);
     return 1;
 }
 
