@@ -133,7 +133,8 @@ void AccessibilityTest::editNamedByCaptionBeside() {
 // The real window, built from its stored description: what a screen reader finds.
 void AccessibilityTest::mainWindowControls() {
     const auto form = std::make_unique<TForm1>(nullptr, 96);
-    Accessibility::NameEditsByCaptions(form->ClientArea());
+    QCOMPARE(Interface(form.get())->role(), QAccessible::Window);
+    QCOMPARE(Interface(form.get())->text(QAccessible::Name), QStringLiteral("Form1"));
     const std::pair<TEdit*, QString> boxes[] = {
         {form->Edit1, "a"},
         {form->Edit2, "b"},
