@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -173,6 +174,11 @@ bool TForm::event(QEvent* event) {
     case QEvent::Move:
     case QEvent::Show:
         FitOuterFrame();
+        break;
+    case QEvent::WindowStateChange:
+        // A window first shown maximised or minimised is fitted when it is
+        // first restored, once the window manager has settled its frame.
+        QTimer::singleShot(0, this, &TForm::FitOuterFrame);
         break;
     default:
         break;
