@@ -317,16 +317,16 @@ def skin_material():
     links.new(blotch.outputs["Fac"], tone.inputs["Fac"])
     # Age spots: sparse darker patches over the mottled tone.
     spots = nodes.new("ShaderNodeTexVoronoi")
-    spots.inputs["Scale"].default_value = 90.0
+    spots.inputs["Scale"].default_value = 45.0
     spots.inputs["Randomness"].default_value = 1.0
     links.new(coords.outputs["Object"], spots.inputs["Vector"])
     spot_mask = nodes.new("ShaderNodeMapRange")
-    spot_mask.inputs["From Min"].default_value = 0.12
-    spot_mask.inputs["From Max"].default_value = 0.3
+    spot_mask.inputs["From Min"].default_value = 0.05
+    spot_mask.inputs["From Max"].default_value = 0.35
     links.new(spots.outputs["Distance"], spot_mask.inputs["Value"])
     spotted = nodes.new("ShaderNodeMixRGB")
     spotted.blend_type = "MULTIPLY"
-    spotted.inputs["Color2"].default_value = (0.55, 0.45, 0.4, 1)
+    spotted.inputs["Color2"].default_value = (0.75, 0.66, 0.6, 1)
     invert = nodes.new("ShaderNodeMath")
     invert.operation = "SUBTRACT"
     invert.inputs[0].default_value = 1.0
@@ -354,7 +354,7 @@ def skin_material():
     wrinkles = nodes.new("ShaderNodeTexWave")
     wrinkles.bands_direction = "Z"
     wrinkles.inputs["Scale"].default_value = 55.0
-    wrinkles.inputs["Distortion"].default_value = 4.0
+    wrinkles.inputs["Distortion"].default_value = 7.0
     wrinkles.inputs["Detail Scale"].default_value = 2.0
     links.new(coords.outputs["Object"], wrinkles.inputs["Vector"])
     # Forehead mask from object height.
@@ -502,10 +502,17 @@ def torso_field(p):
 def uniform(scene, wool, braid, brass):
     body = field_mesh(scene, "Tunic", torso_field, (0, 0.02, -0.4), 6)
     folds = bpy.data.textures.new("Folds", "CLOUDS")
-    folds.noise_scale = 0.05
+    folds.noise_scale = 0.07
+    folds.noise_depth = 3
     creases = body.modifiers.new("Folds", "DISPLACE")
     creases.texture = folds
-    creases.strength = 0.008
+    creases.strength = 0.011
+    # Cloth hangs: sample the folds through a frame stretched vertically.
+    drape = bpy.data.objects.new("Drape", None)
+    scene.collection.objects.link(drape)
+    drape.scale = (0.7, 0.7, 3.0)
+    creases.texture_coords = "OBJECT"
+    creases.texture_coords_object = drape
     studio.assign(body, wool)
     # The front edge of the tunic where it buttons.
     bpy.ops.mesh.primitive_cylinder_add(vertices=12, radius=0.0025, depth=0.4, location=(0.012, 0, -0.35))
