@@ -2,7 +2,7 @@
 # Run from tools/ (the top-level `make assets` does). Not part of the build:
 # a full run takes several minutes of CPU.
 
-ASSETS   := ../assets
+ASSETS   ?= ../assets
 WORK     ?= /tmp/mean-assets
 THREADS  ?= 12
 NICE     := nice -n 10
@@ -29,7 +29,7 @@ $(WORK):
 	mkdir -p $@
 
 $(JPEGWRITE): $(wildcard jpegwrite/*.cpp jpegwrite/*.h) | $(WORK)
-	g++ -std=c++20 -O2 -Wall -Wextra -o $@ $(wildcard jpegwrite/*.cpp) -ljpeg
+	g++ -std=c++20 -O2 -Wall -Wextra -I.. -o $@ $(wildcard jpegwrite/*.cpp) -ljpeg
 
 $(WORK)/%.png: scenes/%.py scenes/studio.py | renderer $(WORK)
 	RENDER_THREADS=$(THREADS) $(NICE) $(BLENDER) -P scenes/$*.py -- $@ > $(WORK)/$*.log 2>&1 \

@@ -1,4 +1,4 @@
-#include "JpegWriter.h"
+#include "tools/jpegwrite/JpegWriter.h"
 
 #include <cstdio>
 #include <memory>

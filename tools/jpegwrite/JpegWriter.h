@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PpmImage.h"
+#include "tools/jpegwrite/PpmImage.h"
 
 #include <string>
 

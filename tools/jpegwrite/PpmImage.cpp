@@ -1,4 +1,4 @@
-#include "PpmImage.h"
+#include "tools/jpegwrite/PpmImage.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // jpegwrite: encodes a PPM/PGM render as one of the program's JPEG pictures.
 //   jpegwrite [--exif] [--sampling 2x1|2x2] [--quality N] in.ppm out.jpg
-#include "JpegWriter.h"
-#include "PpmImage.h"
+#include "tools/jpegwrite/JpegWriter.h"
+#include "tools/jpegwrite/PpmImage.h"
 
 #include <cstdio>
 #include <exception>
