@@ -45,6 +45,9 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 void TButton::initStyleOption(QStyleOptionButton* option) const {
     QPushButton::initStyleOption(option);
     if (hasFocus()) {
-        option->features |= QStyleOptionButton::DefaultButton;
+        // The Windows style paints the face over the default frame unless the
+        // button also counts as auto-default.
+        option->features |=
+            QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton;
     }
 }

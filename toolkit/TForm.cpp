@@ -12,6 +12,10 @@
 namespace {
 
 constexpr int kScrollArrowStep = 8;
+// Window managers report a frame's margins a moment after the event that framed
+// it; the margins are looked at for a short while after each change.
+constexpr int kFrameSettleIntervalMs = 20;
+constexpr int kFrameSettleChecks = 25;
 
 // Moves one scroll bar by the least amount that shows [start, start + length).
 void ShowSpan(QScrollBar* bar, int start, int length, int visible) {
@@ -41,6 +45,8 @@ TForm::TForm(QWidget* owner) : QWidget(owner, Qt::Window) {
         bar->setFocusPolicy(Qt::NoFocus);
     }
     connect(qApp, &QApplication::focusChanged, this, &TForm::OnFocusChanged);
+    settleTimer_.setInterval(kFrameSettleIntervalMs);
+    connect(&settleTimer_, &QTimer::timeout, this, &TForm::CheckFrameSettled);
 }
 
 TForm::~TForm() {
@@ -51,7 +57,8 @@ TForm::~TForm() {
 
 void TForm::SetDesignedFrame(const QRect& outer) {
     designedFrame_ = outer;
-    outerFrameFitted_ = false;
+    fittedMargins_ = QMargins();
+    fittedClientSize_ = outer.size();
     move(outer.topLeft());
     resize(outer.size());
 }
@@ -146,18 +153,39 @@ void TForm::FocusFirstControlOnce() {
 
 void TForm::FitOuterFrame() {
     // The frame's margins are known only once the window manager has framed the
-    // window; then the client is resized so that the outer size is the designed one.
-    if (outerFrameFitted_ || designedFrame_.isEmpty() || windowState() != Qt::WindowNoState) {
+    // window, and they may still change after the first normal-state event
+    // (a window shown maximised first reports its maximised margins). The client
+    // is refitted while the margins change, as long as the user has not resized
+    // the window since.
+    if (designedFrame_.isEmpty() || windowState() != Qt::WindowNoState ||
+        size() != fittedClientSize_) {
         return;
     }
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    if (outer == inner) {
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (margins.isNull() || margins == fittedMargins_) {
         return;
     }
-    outerFrameFitted_ = true;
-    const QSize margins = outer.size() - inner.size();
-    resize(designedFrame_.size() - margins);
+    fittedMargins_ = margins;
+    fittedClientSize_ = designedFrame_.size().shrunkBy(margins);
+    resize(fittedClientSize_);
+}
+
+void TForm::WatchFrameSettling() {
+    FitOuterFrame();
+    settleChecksLeft_ = kFrameSettleChecks;
+    if (!settleTimer_.isActive()) {
+        settleTimer_.start();
+    }
+}
+
+void TForm::CheckFrameSettled() {
+    FitOuterFrame();
+    if (--settleChecksLeft_ <= 0) {
+        settleTimer_.stop();
+    }
 }
 
 bool TForm::event(QEvent* event) {
@@ -169,16 +197,12 @@ bool TForm::event(QEvent* event) {
         // No layout: a layout would give the window a minimum size, and the
         // window may be made as small as the window manager allows.
         scroller_->setGeometry(rect());
-        FitOuterFrame();
+        WatchFrameSettling();
         break;
     case QEvent::Move:
     case QEvent::Show:
-        FitOuterFrame();
-        break;
     case QEvent::WindowStateChange:
-        // A window first shown maximised or minimised is fitted when it is
-        // first restored, once the window manager has settled its frame.
-        QTimer::singleShot(0, this, &TForm::FitOuterFrame);
+        WatchFrameSettling();
         break;
     default:
         break;

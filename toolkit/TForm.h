@@ -2,8 +2,10 @@
 
 #include "toolkit/Events.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <variant>
@@ -60,6 +62,8 @@ protected:
 private:
     void UpdateContentExtent();
     void FitOuterFrame();
+    void WatchFrameSettling();
+    void CheckFrameSettled();
     void FocusFirstControlOnce();
     void OnFocusChanged(QWidget* old, QWidget* now);
 
@@ -68,7 +72,10 @@ private:
     std::vector<std::pair<QString, QWidget*>> components_;
     std::map<QString, Method> methods_;
     QRect designedFrame_;
-    bool outerFrameFitted_ = false;
+    QMargins fittedMargins_;
+    QSize fittedClientSize_;
+    QTimer settleTimer_;
+    int settleChecksLeft_ = 0;
     bool everFocused_ = false;
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;

@@ -1,5 +1,6 @@
 #include "toolkit/TLabel.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,6 +21,8 @@ void TLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     update();
     AdjustSize();
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 QSize TLabel::MeasuredSize() const {
