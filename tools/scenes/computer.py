@@ -96,9 +96,9 @@ def slide():
 
     text(collection, "Середнє арифметичне", 0.11, (left, 0.23, z), ink, bold=True)
     text(collection, "x̄ = (a + b + c + d) / 4", 0.085, (left, 0.06, z), ink)
-    text(collection, "a = 2,  b = 4,  c = 5,  d = 9", 0.055, (left, -0.09, z), grey)
+    text(collection, "a = 2,  b = 4,  c = 5,  d = 9", 0.062, (left, -0.09, z), ink)
     text(collection, "x̄ = 20 / 4 = 5", 0.065, (left, -0.22, z), accent, bold=True)
-    text(collection, "Обчислення", 0.04, (left, -0.36, z), grey)
+    text(collection, "Обчислення", 0.05, (left, -0.36, z), grey)
 
     # A small bar chart with the mean drawn across it.
     base_x, base_y = 0.28, -0.3
@@ -154,32 +154,45 @@ def screen_glass():
 def wood():
     material, nodes, links, bsdf = studio.node_material("Oak veneer")
     coords = nodes.new("ShaderNodeTexCoord")
-    mapping = nodes.new("ShaderNodeMapping")
-    mapping.inputs["Scale"].default_value = (0.35, 7.0, 1.0)
-    links.new(coords.outputs["Object"], mapping.inputs["Vector"])
-    grain = nodes.new("ShaderNodeTexWave")
-    grain.wave_type = "BANDS"
-    grain.bands_direction = "Y"
+    # Veneer grain: noise drawn out along the length of the board, so it
+    # breaks into long, uneven streaks rather than regular stripes.
+    streaks = nodes.new("ShaderNodeMapping")
+    streaks.inputs["Scale"].default_value = (0.6, 45.0, 1.0)
+    links.new(coords.outputs["Object"], streaks.inputs["Vector"])
+    grain = nodes.new("ShaderNodeTexNoise")
     grain.inputs["Scale"].default_value = 3.0
-    grain.inputs["Distortion"].default_value = 2.5
-    grain.inputs["Detail"].default_value = 4.0
-    grain.inputs["Detail Scale"].default_value = 1.2
-    grain.inputs["Detail Roughness"].default_value = 0.7
-    links.new(mapping.outputs["Vector"], grain.inputs["Vector"])
-    pores = nodes.new("ShaderNodeTexNoise")
-    pores.inputs["Scale"].default_value = 180.0
-    links.new(mapping.outputs["Vector"], pores.inputs["Vector"])
+    grain.inputs["Detail"].default_value = 10.0
+    grain.inputs["Roughness"].default_value = 0.6
+    grain.inputs["Distortion"].default_value = 0.3
+    links.new(streaks.outputs["Vector"], grain.inputs["Vector"])
+    figure = nodes.new("ShaderNodeTexNoise")
+    figure.inputs["Scale"].default_value = 2.0
+    figure.inputs["Detail"].default_value = 3.0
+    links.new(coords.outputs["Object"], figure.inputs["Vector"])
+    blend = nodes.new("ShaderNodeMix")
+    blend.data_type = "FLOAT"
+    blend.inputs["Factor"].default_value = 0.35
+    links.new(grain.outputs["Fac"], blend.inputs["A"])
+    links.new(figure.outputs["Fac"], blend.inputs["B"])
     ramp = nodes.new("ShaderNodeValToRGB")
-    ramp.color_ramp.elements[0].position = 0.2
-    ramp.color_ramp.elements[1].position = 0.9
-    ramp.color_ramp.elements[0].color = (0.12, 0.058, 0.025, 1)
-    ramp.color_ramp.elements[1].color = (0.19, 0.098, 0.045, 1)
-    links.new(grain.outputs["Fac"], ramp.inputs["Fac"])
+    ramp.color_ramp.elements[0].position = 0.35
+    ramp.color_ramp.elements[1].position = 0.65
+    ramp.color_ramp.elements[0].color = (0.1, 0.048, 0.02, 1)
+    ramp.color_ramp.elements[1].color = (0.22, 0.115, 0.052, 1)
+    links.new(blend.outputs["Result"], ramp.inputs["Fac"])
     links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
-    bsdf.inputs["Roughness"].default_value = 0.32
+    # The lacquer is worn a little where hands rest.
+    sheen = nodes.new("ShaderNodeMapRange")
+    sheen.inputs["To Min"].default_value = 0.22
+    sheen.inputs["To Max"].default_value = 0.42
+    links.new(figure.outputs["Fac"], sheen.inputs["Value"])
+    links.new(sheen.outputs["Result"], bsdf.inputs["Roughness"])
     bsdf.inputs["Clearcoat"].default_value = 0.3
+    pores = nodes.new("ShaderNodeTexNoise")
+    pores.inputs["Scale"].default_value = 400.0
+    links.new(streaks.outputs["Vector"], pores.inputs["Vector"])
     bump = nodes.new("ShaderNodeBump")
-    bump.inputs["Strength"].default_value = 0.08
+    bump.inputs["Strength"].default_value = 0.06
     links.new(pores.outputs["Fac"], bump.inputs["Height"])
     links.new(bump.outputs["Normal"], bsdf.inputs["Normal"])
     return material
