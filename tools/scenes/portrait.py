@@ -669,6 +669,8 @@ def main():
     studio.area_light(scene, "Key", (-0.95, -0.45, 0.5), (0, 0, 0.0), 0.35, 26, (1.0, 0.97, 0.92))
     studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
     studio.area_light(scene, "Rim", (0.55, 0.55, 0.35), (0, 0, 0.02), 0.25, 12)
+    # A faint source beside the lens puts a catchlight in the eyes.
+    studio.area_light(scene, "Catch", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.25, 0.5)
     studio.area_light(scene, "Backdrop", (0.2, 0.5, -0.35), (-0.2, 1.4, 0.0), 0.3, 2.5)
     studio.camera(scene, camera_at, (0.01, 0, -0.1), 85, fstop=4.0,
                   focus=(camera_at - Vector((0, -0.08, 0.01))).length)
