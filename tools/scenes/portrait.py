@@ -65,7 +65,7 @@ def head_field(p):
     # almond-shaped opening.
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.032, -0.088, 0.006), (0.018, 0.016, 0.013))), 0.012)
     lids = mirrored(p, lambda q: np.linalg.norm(q - EYES[1], axis=1) - (EYE_RADIUS + 0.0016))
-    lids = smax(lids, -mirrored(p, lambda q: ellipsoid(q, (0.033, -0.088, 0.0052), (0.0115, 0.012, 0.0039))), 0.0015)
+    lids = smax(lids, -mirrored(p, lambda q: ellipsoid(q, (0.033, -0.088, 0.0054), (0.0116, 0.012, 0.0044))), 0.0015)
     d = smin(d, lids, 0.005)
     # Bags under the eyes and heavy upper lids of age.
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.033, -0.082, -0.008), (0.014, 0.007, 0.006))), 0.006)
@@ -494,7 +494,7 @@ def metal_material(name, colour, roughness):
 def torso_field(p):
     d = ellipsoid(p, (0, 0.025, -0.45), (0.165, 0.11, 0.26))
     d = smin(d, capsule(p, (-0.15, 0.03, -0.25), (0.15, 0.03, -0.25), 0.055, 0.055), 0.06)
-    d = smin(d, mirrored(p, lambda q: capsule(q, (0.17, 0.03, -0.28), (0.19, 0.04, -0.65), 0.058, 0.056)), 0.04)
+    d = smin(d, mirrored(p, lambda q: capsule(q, (0.17, 0.03, -0.28), (0.19, 0.04, -0.65), 0.058, 0.056)), 0.08)
     d = smin(d, capsule(p, (0, 0.015, -0.12), (0, 0.02, -0.3), 0.062, 0.07), 0.03)  # collar
     return d
 
