@@ -19,8 +19,10 @@ public:
         static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
         const MSG* msg = static_cast<const MSG*>(message);
         if (msg->message == WM_SETTINGCHANGE || msg->message == taskbarCreated) {
-            QCoreApplication::postEvent(QCoreApplication::instance(),
-                                        new QEvent(QEvent::LocaleChange));
+            // Sent, not posted: the number format is read again before anything
+            // else of this message, or a click behind it, is handled.
+            QEvent announcement(QEvent::LocaleChange);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &announcement);
         }
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <limits>
 
 namespace {
 constexpr int kBorderAllowance = 8;
@@ -11,9 +12,15 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
     // The sunken edge's inner line is drawn in the Window colour, which would
     // otherwise be the form's yellow instead of the classic face.
-    QPalette edge = palette();
-    edge.setColor(QPalette::Window, edge.color(QPalette::Button));
-    setPalette(edge);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    // The selection shows only while the edit holds the focus; Qt keeps it when
+    // the window is merely deactivated, so there it is drawn as plain text.
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Base));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Text));
+    setPalette(colours);
+    // No limit of the toolkit's own on the text's length.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 int TEdit::AutoHeight() const {

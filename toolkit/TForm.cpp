@@ -27,10 +27,20 @@ void ShowSpan(QScrollBar* bar, int start, int length, int visible) {
     }
 }
 
+// Qt's scroll area scrolls a newly focused control into view with margins of
+// its own after every Tab; the form already scrolled by the least amount.
+class LeastScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 } // namespace
 
 TForm::TForm(QWidget* owner) : QWidget(owner, Qt::Window) {
-    scroller_ = new QScrollArea(this);
+    scroller_ = new LeastScrollArea(this);
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(false);

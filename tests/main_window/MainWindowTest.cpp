@@ -292,6 +292,13 @@ void MainWindowTest::focusReturnsOnReactivation() {
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
+    // While the window is inactive the selection is kept but not shown.
+    const QImage inactive = form->Edit3->grab().toImage();
+    for (int y = 0; y < inactive.height(); ++y) {
+        for (int x = 0; x < inactive.width(); ++x) {
+            QVERIFY(inactive.pixelColor(x, y) != QColor(0, 0, 128));
+        }
+    }
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QCOMPARE(FocusName(), QStringLiteral("Edit3"));
@@ -374,6 +381,15 @@ void MainWindowTest::scrollStepsAndEnsureVisible() {
     const int viewportHeight = form->Scroller()->viewport()->height();
     QCOMPARE(vertical->value(), 257 - viewportHeight);
     QCOMPARE(horizontal->value(), 505 - viewportWidth);
+
+    // A control larger than the visible area is aligned at its left and top edges.
+    form->resize(60, 40);
+    QApplication::processEvents();
+    QTest::keyClick(form->Button1, Qt::Key_Tab);
+    QTest::keyClick(form->Edit1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(FocusName(), QStringLiteral("Button1"));
+    QCOMPARE(horizontal->value(), 392);
+    QCOMPARE(vertical->value(), 224);
 
     // One arrow step moves the content by 8 pixels.
     const int before = vertical->value();

@@ -28,7 +28,7 @@ void TypeInto(TEdit* edit, const QString& text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     // Typed through key events where the text is plain, set otherwise.
-    bool typable = true;
+    bool typable = text.size() < 100;
     for (const QChar c : text) {
         typable = typable && c.unicode() >= 0x20 && c.unicode() < 0x7F;
     }
@@ -171,6 +171,11 @@ void MeanCommandTest::refusals_data() {
     QTest::newRow("apostrophe quoted as is")
         << QStringList{"1'2", "0", "0", "0"} << "'1'2' is not a valid integer value."
         << QList<int>{10, 20, 30, 40};
+    // Longer than the toolkit's default limit of 32767 characters.
+    const QString longText(40000, u'7');
+    QTest::newRow("very long text")
+        << QStringList{"1", "2", longText, "0"}
+        << "'" + longText + "' is not a valid integer value." << QList<int>{1, 2, 30, 40};
     QTest::newRow("full-width digits")
         << QStringList{"1", QString::fromUtf16(u"\uFF11\uFF12"), "0", "0"}
         << QString::fromUtf16(u"'\uFF11\uFF12' is not a valid integer value.")
