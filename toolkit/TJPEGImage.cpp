@@ -2,6 +2,7 @@
 
 #include "toolkit/EJPEG.h"
 #include "toolkit/JpegDecoding.h"
+#include "toolkit/NearestSampling.h"
 #include "toolkit/PaletteScreen.h"
 
 #include <QPainter>
@@ -72,6 +73,10 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& target) {
         return;
     }
     const bool smooth = PaletteScreen::StretchesSmoothly(bitmap_.depth());
+    if (!smooth && bitmap_.format() == QImage::Format_RGB888 && !target.isEmpty()) {
+        painter.drawImage(target.topLeft(), NearestSamples(bitmap_, target.size()));
+        return;
+    }
     const bool wasSmooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter.drawImage(target, bitmap_);
