@@ -20,7 +20,6 @@ public:
     static TApplication* Instance() { return instance_; }
 
     const QString& Title() const { return title_; }
-    QWidget* MainWindow() const { return mainWindow_; }
 
     // Stores the new form in the reference at once, constructs it, and makes it
     // the main window; on failure the reference is reset and the error goes on.

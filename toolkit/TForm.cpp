@@ -1,6 +1,6 @@
 #include "toolkit/TForm.h"
 
-#include "toolkit/TEdit.h"
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QEvent>
