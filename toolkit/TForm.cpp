@@ -1,9 +1,8 @@
 #include "toolkit/TForm.h"
 
-#include <QLineEdit>
-
 #include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
