@@ -18,11 +18,13 @@ namespace {
 
 constexpr int kDefaultCharacterHeight = 11;
 
+[[noreturn]] void FailAt(int line, const QString& what) {
+    throw EParserError(
+        QStringLiteral("Window description, line %1: %2").arg(line).arg(what).toStdU16String());
+}
+
 [[noreturn]] void Fail(const DfmProperty& property, const QString& what) {
-    throw EParserError(QStringLiteral("Window description, line %1: %2 %3")
-                           .arg(property.line)
-                           .arg(property.name, what)
-                           .toStdU16String());
+    FailAt(property.line, property.name + u' ' + what);
 }
 
 qint64 IntegerOf(const DfmProperty& property) {
@@ -139,23 +141,15 @@ void FormReader::ApplyFormProperty(const DfmProperty& property) {
 
 void FormReader::ReadControl(const DfmObject& object) {
     if (!object.children.empty()) {
-        throw EParserError(QStringLiteral("Window description, line %1: %2 cannot own controls")
-                               .arg(object.line)
-                               .arg(object.name)
-                               .toStdU16String());
+        FailAt(object.line, object.name + QStringLiteral(" cannot own controls"));
     }
     if (form_.FindComponent(object.name) != nullptr) {
-        throw EParserError(QStringLiteral("Window description, line %1: %2 is named twice")
-                               .arg(object.line)
-                               .arg(object.name)
-                               .toStdU16String());
+        FailAt(object.line, object.name + QStringLiteral(" is named twice"));
     }
     QWidget* control = CreateControl(object.className, form_.ClientArea());
     if (control == nullptr) {
-        throw EParserError(QStringLiteral("Window description, line %1: class %2 not found")
-                               .arg(object.line)
-                               .arg(object.className)
-                               .toStdU16String());
+        FailAt(object.line,
+               QStringLiteral("class ") + object.className + QStringLiteral(" not found"));
     }
     control->setObjectName(object.name);
     bool ownFont = false;
@@ -167,11 +161,7 @@ void FormReader::ReadControl(const DfmObject& object) {
         }
     }
     if (ownFont != control->testAttribute(Qt::WA_SetFont)) {
-        throw EParserError(
-            QStringLiteral("Window description, line %1: %2 has ParentFont and Font disagreeing")
-                .arg(object.line)
-                .arg(object.name)
-                .toStdU16String());
+        FailAt(object.line, object.name + QStringLiteral(" has ParentFont and Font disagreeing"));
     }
     control->show();
     form_.AddComponent(object.name, control);
