@@ -1,11 +1,9 @@
 // The program as it starts, stopped at its first complete paint: prints the
 // moment all four pictures were decoded and drawn, then the median time of a
 // full repaint of the window, and quits.
-#include "app/TApplication.h"
+#include "app/ProgramStart.h"
 #include "bench/MonotonicClock.h"
 #include "main_window/TForm1.h"
-#include "platform/DecimalSeparator.h"
-#include "platform/Platform.h"
 #include "toolkit/TImage.h"
 #include "toolkit/TJPEGImage.h"
 
@@ -41,26 +39,22 @@ double MedianRepaintMilliseconds(QWidget& window) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Platform::PrepareToolkit();
-    Platform::ReadDecimalSeparator();
-    TApplication application(argc, argv);
-    application.CreateMainWindow(Form1);
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!AllPicturesDrawn(*Form1)) {
-            return;
-        }
-        const std::int64_t drawnAt = MonotonicNanoseconds();
-        poll.stop();
-        // The controls live on the scrolled content widget; repainting the
-        // top-level form itself paints nothing on offscreen.
-        std::printf("%lld\n%.4f\n", static_cast<long long>(drawnAt),
-                    MedianRepaintMilliseconds(*Form1->Scroller()->widget()));
-        std::fflush(stdout);
-        application.RequestQuit();
+    return ProgramStart::Run(argc, argv, Form1, [](TApplication& application) {
+        auto* poll = new QTimer(Form1);
+        poll->setInterval(0);
+        QObject::connect(poll, &QTimer::timeout, [poll, &application] {
+            if (!AllPicturesDrawn(*Form1)) {
+                return;
+            }
+            const std::int64_t drawnAt = MonotonicNanoseconds();
+            poll->stop();
+            // The controls live on the scrolled content widget; repainting the
+            // top-level form itself paints nothing on offscreen.
+            std::printf("%lld\n%.4f\n", static_cast<long long>(drawnAt),
+                        MedianRepaintMilliseconds(*Form1->Scroller()->widget()));
+            std::fflush(stdout);
+            application.RequestQuit();
+        });
+        poll->start();
     });
-    poll.start();
-    application.RunEventLoop();
-    return application.EndProgram(0);
 }
