@@ -6,6 +6,6 @@
 // error report honours it as the component library always has.
 class EAbort : public Exception {
 public:
-    [[gnu::noinline]] explicit EAbort(std::u16string message = {});
+    using Exception::Exception;
     const char* ClassName() const override { return "EAbort"; }
 };

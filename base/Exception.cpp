@@ -5,9 +5,6 @@
 Exception::Exception(std::u16string message)
     : message_(std::move(message)), raiseAddress_(__builtin_return_address(0)) {}
 
-Exception::Exception(std::u16string message, const void* raiseAddress)
-    : message_(std::move(message)), raiseAddress_(raiseAddress) {}
-
 std::u16string AsciiToUtf16(std::string_view ascii) {
     return std::u16string(ascii.begin(), ascii.end());
 }

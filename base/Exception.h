@@ -7,8 +7,10 @@
 class Exception {
 public:
     // Records the address of the code that raised the error, for the start-up
-    // failure report that names the module and offset.
-    [[gnu::noinline]] explicit Exception(std::u16string message);
+    // failure report that names the module and offset. The error classes
+    // inherit this constructor, so their own construction adds no frame of its
+    // own once optimised.
+    [[gnu::noinline]] explicit Exception(std::u16string message = {});
     virtual ~Exception() = default;
 
     Exception(const Exception&) = default;
@@ -17,10 +19,6 @@ public:
     const std::u16string& Message() const { return message_; }
     const void* RaiseAddress() const { return raiseAddress_; }
     virtual const char* ClassName() const { return "Exception"; }
-
-protected:
-    // For derived classes, which pass their own caller's address.
-    Exception(std::u16string message, const void* raiseAddress);
 
 private:
     std::u16string message_;

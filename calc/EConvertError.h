@@ -5,6 +5,6 @@
 // Raised when a text does not hold the number it should.
 class EConvertError : public Exception {
 public:
-    [[gnu::noinline]] explicit EConvertError(std::u16string message);
+    using Exception::Exception;
     const char* ClassName() const override { return "EConvertError"; }
 };

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "toolkit/Events.h"
+#include "toolkit/TButton.h"
+#include "toolkit/TEdit.h"
 #include "toolkit/TForm.h"
-
-class TImage;
-class TLabel;
-class TEdit;
-class TButton;
+#include "toolkit/TImage.h"
+#include "toolkit/TLabel.h"
 
 // The main window: four pictures that name themselves when pressed, four number
 // boxes and the button that writes their mean into the fifth.
@@ -16,24 +15,24 @@ public:
     // screenDpi 0 asks the screen.
     explicit TForm1(QWidget* owner = nullptr, int screenDpi = 0);
 
-    TImage* Image1 = nullptr;
-    TImage* Image2 = nullptr;
-    TImage* Image4 = nullptr;
-    TLabel* Label1 = nullptr;
-    TLabel* Label2 = nullptr;
-    TLabel* Label3 = nullptr;
-    TImage* Image3 = nullptr;
-    TLabel* Label4 = nullptr;
-    TLabel* Label5 = nullptr;
-    TLabel* Label6 = nullptr;
-    TLabel* Label7 = nullptr;
-    TEdit* Edit1 = nullptr;
-    TEdit* Edit2 = nullptr;
-    TEdit* Edit3 = nullptr;
-    TEdit* Edit4 = nullptr;
-    TLabel* Label8 = nullptr;
-    TEdit* Edit5 = nullptr;
-    TButton* Button1 = nullptr;
+    MEAN_PUBLISHED(TImage, Image1);
+    MEAN_PUBLISHED(TImage, Image2);
+    MEAN_PUBLISHED(TImage, Image4);
+    MEAN_PUBLISHED(TLabel, Label1);
+    MEAN_PUBLISHED(TLabel, Label2);
+    MEAN_PUBLISHED(TLabel, Label3);
+    MEAN_PUBLISHED(TImage, Image3);
+    MEAN_PUBLISHED(TLabel, Label4);
+    MEAN_PUBLISHED(TLabel, Label5);
+    MEAN_PUBLISHED(TLabel, Label6);
+    MEAN_PUBLISHED(TLabel, Label7);
+    MEAN_PUBLISHED(TEdit, Edit1);
+    MEAN_PUBLISHED(TEdit, Edit2);
+    MEAN_PUBLISHED(TEdit, Edit3);
+    MEAN_PUBLISHED(TEdit, Edit4);
+    MEAN_PUBLISHED(TLabel, Label8);
+    MEAN_PUBLISHED(TEdit, Edit5);
+    MEAN_PUBLISHED(TButton, Button1);
 
     void Image4MouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Image1MouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -43,8 +42,6 @@ public:
 
 private:
     void PublishHandlers();
-    void BindFields();
-    template <class Control> void Bind(Control*& field, const char* name);
 };
 
 // The main window, set while it is being built and reset if building fails.

@@ -166,6 +166,5 @@ void DfmParser::SkipBlanks() {
 }
 
 void DfmParser::Fail(const QString& what) const {
-    throw EParserError(
-        QStringLiteral("Window description, line %1: %2").arg(line_).arg(what).toStdU16String());
+    throw EParserError(line_, what);
 }

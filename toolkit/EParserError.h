@@ -2,10 +2,14 @@
 
 #include "base/Exception.h"
 
+class QString;
+
 // A stored window description that does not follow its grammar or names
 // something the components do not have.
 class EParserError : public Exception {
 public:
-    [[gnu::noinline]] explicit EParserError(std::u16string message);
+    using Exception::Exception;
+    // A fault at a line of the description.
+    EParserError(int line, const QString& what);
     const char* ClassName() const override { return "EParserError"; }
 };

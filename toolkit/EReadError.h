@@ -5,6 +5,6 @@
 // A stored record that ends before the data it announces.
 class EReadError : public Exception {
 public:
-    [[gnu::noinline]] EReadError();
+    EReadError() : Exception(u"Stream read error") {}
     const char* ClassName() const override { return "EReadError"; }
 };

@@ -19,8 +19,7 @@ namespace {
 constexpr int kDefaultCharacterHeight = 11;
 
 [[noreturn]] void FailAt(int line, const QString& what) {
-    throw EParserError(
-        QStringLiteral("Window description, line %1: %2").arg(line).arg(what).toStdU16String());
+    throw EParserError(line, what);
 }
 
 [[noreturn]] void Fail(const DfmProperty& property, const QString& what) {
@@ -123,6 +122,7 @@ void FormReader::Read(const DfmObject& description) {
     AdaptToResolution();
     MeasureAutoSizedControls();
     Accessibility::NameEditsByCaptions(form_.ClientArea());
+    form_.BindPublishedFields();
 }
 
 void FormReader::ApplyFormProperty(const DfmProperty& property) {

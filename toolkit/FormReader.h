@@ -11,8 +11,9 @@ class TForm;
 
 // Builds a form from its stored description: the form's own settings, then each
 // control in the order written, then the adaptation to the screen's resolution,
-// then the controls that size themselves. Anything the description names that
-// the components do not have is an error; nothing is guessed.
+// then the controls that size themselves, then the form's fields for its
+// controls. Anything the description names that the components do not have is
+// an error; nothing is guessed.
 class FormReader {
 public:
     // Gives the bytes of a binary value ({name} in the description).

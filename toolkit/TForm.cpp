@@ -1,5 +1,7 @@
 #include "toolkit/TForm.h"
 
+#include "toolkit/EParserError.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -106,6 +108,15 @@ void TForm::PublishMethod(const QString& name, Method method) {
 const TForm::Method* TForm::FindMethod(const QString& name) const {
     const auto found = methods_.find(name);
     return found == methods_.end() ? nullptr : &found->second;
+}
+
+void TForm::BindPublishedFields() {
+    for (const auto& [name, bind] : fields_) {
+        if (!bind(FindComponent(name))) {
+            throw EParserError(
+                (QStringLiteral("Window description lacks ") + name).toStdU16String());
+        }
+    }
 }
 
 QSize TForm::ContentExtent() const {

@@ -7,11 +7,15 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <variant>
 #include <vector>
 
 class QScrollArea;
+
+// A form's field for the control of the same name in its description.
+#define MEAN_PUBLISHED(Class, Name) Class* Name = PublishField<Class>(&Name, #Name)
 
 // A top-level window laid out by absolute positions on a client surface that
 // scrolls when the window is smaller than its content. Its controls are named
@@ -48,6 +52,18 @@ public:
     void PublishMethod(const QString& name, Method method);
     const Method* FindMethod(const QString& name) const;
 
+    // A field the reader sets to the control of its name once the form is read;
+    // gives the field's value until then (none). Declare fields with MEAN_PUBLISHED.
+    template <class Control> Control* PublishField(Control** field, const char* name) {
+        fields_.push_back({QString::fromLatin1(name), [field](QWidget* control) {
+                               *field = qobject_cast<Control*>(control);
+                               return *field != nullptr;
+                           }});
+        return nullptr;
+    }
+    // Raises EParserError for a field whose control the description lacks.
+    void BindPublishedFields();
+
     // Scrolls by the least amount that shows the whole control; a control larger
     // than the visible area is aligned at its left or top edge.
     void ScrollIntoView(QWidget* control);
@@ -71,6 +87,7 @@ private:
     QWidget* client_;
     std::vector<std::pair<QString, QWidget*>> components_;
     std::map<QString, Method> methods_;
+    std::vector<std::pair<QString, std::function<bool(QWidget*)>>> fields_;
     QRect designedFrame_;
     QMargins fittedMargins_;
     QSize fittedClientSize_;

@@ -18,8 +18,7 @@ namespace {
 
 class Thrower : public Exception {
 public:
-    [[gnu::noinline]] explicit Thrower(std::u16string message)
-        : Exception(std::move(message), __builtin_return_address(0)) {}
+    using Exception::Exception;
     const char* ClassName() const override { return "EThrower"; }
 };
 

@@ -2,15 +2,12 @@
 #include "calc/FormatMean.h"
 #include "calc/MeanOfFour.h"
 #include "calc/ParseInteger.h"
+#include "platform/Utf16View.h"
 
 #include <QString>
 #include <QTest>
 
 namespace {
-
-std::u16string_view View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
 
 QString Text(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));

@@ -1,4 +1,5 @@
 #include "platform/DecimalSeparator.h"
+#include "platform/Utf16View.h"
 
 #include <QString>
 #include <QTest>
@@ -9,10 +10,6 @@ namespace {
 
 QString Text(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string_view View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 bool LocaleInstalled(const QByteArray& name) {
