@@ -4,6 +4,7 @@
 #include "toolkit/ClassicLook.h"
 #include "toolkit/EParserError.h"
 #include "toolkit/LayoutScaling.h"
+#include "toolkit/PictureRecord.h"
 #include "toolkit/StandardColors.h"
 #include "toolkit/TButton.h"
 #include "toolkit/TEdit.h"
@@ -72,6 +73,13 @@ QColor ColorOf(const DfmProperty& property) {
         Fail(property, QStringLiteral("names an unknown colour"));
     }
     return *color;
+}
+
+// A picture as the description stores it: a picture record. Raises an error
+// derived from Exception for a malformed record; an unknown kind gives none.
+std::unique_ptr<TGraphic> PictureOf(const QByteArray& record) {
+    return PictureRecord::Read({reinterpret_cast<const std::uint8_t*>(record.constData()),
+                                static_cast<std::size_t>(record.size())});
 }
 
 QWidget* CreateControl(const QString& className, QWidget* parent) {
@@ -191,7 +199,7 @@ void FormReader::ApplyControlProperty(QWidget* control, const DfmProperty& prope
         if (property.value.kind != DfmValue::Kind::Attachment) {
             Fail(property, QStringLiteral("needs binary data"));
         }
-        image->LoadPictureData(attachments_(property.value.text));
+        image->SetPicture(PictureOf(attachments_(property.value.text)));
     } else if (property.name == u"Proportional" && image != nullptr) {
         image->SetProportional(BooleanOf(property));
     } else {

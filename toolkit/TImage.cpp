@@ -2,7 +2,6 @@
 
 #include "toolkit/ErrorBoundary.h"
 #include "toolkit/FitPictureRect.h"
-#include "toolkit/PictureRecord.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,11 +35,6 @@ TShiftState ShiftStateOf(const QMouseEvent& event) {
     shift.setFlag(TShiftFlag::ssMiddle, held.testFlag(Qt::MiddleButton));
     return shift;
 }
-
-std::span<const std::uint8_t> BytesOf(const QByteArray& data) {
-    return {reinterpret_cast<const std::uint8_t*>(data.constData()),
-            static_cast<std::size_t>(data.size())};
-}
 } // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
@@ -51,10 +45,6 @@ TImage::~TImage() {
     if (leftCapture_ == this) {
         leftCapture_ = nullptr;
     }
-}
-
-void TImage::LoadPictureData(const QByteArray& record) {
-    SetPicture(PictureRecord::Read(BytesOf(record)));
 }
 
 void TImage::SetPicture(std::unique_ptr<TGraphic> picture) {

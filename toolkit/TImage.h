@@ -3,7 +3,6 @@
 #include "toolkit/Events.h"
 #include "toolkit/TGraphic.h"
 
-#include <QByteArray>
 #include <QWidget>
 #include <exception>
 #include <memory>
@@ -20,9 +19,7 @@ public:
     explicit TImage(QWidget* parent = nullptr);
     ~TImage() override;
 
-    // Reads a stored picture record; raises an error derived from Exception
-    // for a malformed one. A record of an unknown kind leaves the box empty.
-    void LoadPictureData(const QByteArray& record);
+    // Null leaves the box empty.
     void SetPicture(std::unique_ptr<TGraphic> picture);
     TGraphic* Picture() const { return picture_.get(); }
 

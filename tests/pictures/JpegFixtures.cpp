@@ -1,5 +1,7 @@
 #include "tests/pictures/JpegFixtures.h"
 
+#include "toolkit/PictureRecord.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <cstdio>
@@ -111,6 +113,15 @@ QByteArray RecordWithLength(const QByteArray& className, qint32 length, const QB
 
 QByteArray Record(const QByteArray& className, const QByteArray& stream) {
     return RecordWithLength(className, static_cast<qint32>(stream.size()), stream);
+}
+
+std::unique_ptr<TGraphic> PictureOf(const QByteArray& record) {
+    return PictureRecord::Read(Bytes(record));
+}
+
+std::span<const std::uint8_t> Bytes(const QByteArray& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()),
+            static_cast<std::size_t>(data.size())};
 }
 
 QImage ReferenceDecode(const QByteArray& stream, bool quantize) {

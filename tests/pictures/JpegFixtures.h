@@ -1,7 +1,12 @@
 #pragma once
 
+#include "toolkit/TGraphic.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <cstdint>
+#include <memory>
+#include <span>
 
 // JPEG streams made on the spot with libjpeg's compressor, and libjpeg's own
 // decode of them to compare against.
@@ -20,6 +25,10 @@ QByteArray WithUnexpectedSecondScan(const QByteArray& stream);
 // A stored picture record: name length, name, 32-bit little-endian length, stream.
 QByteArray Record(const QByteArray& className, const QByteArray& stream);
 QByteArray RecordWithLength(const QByteArray& className, qint32 length, const QByteArray& data);
+// The picture a record holds, read as the form reader reads it.
+std::unique_ptr<TGraphic> PictureOf(const QByteArray& record);
+
+std::span<const std::uint8_t> Bytes(const QByteArray& data);
 
 // Full size, RGB, float DCT, fancy upsampling, block smoothing; with
 // `quantize`, 236 colours two-pass with Floyd-Steinberg dithering.

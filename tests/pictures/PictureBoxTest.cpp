@@ -75,8 +75,8 @@ public:
             box->setGeometry(place.geometry);
             box->SetProportional(true);
             const bool overridden = boxes.empty() && !firstRecordOverride.isEmpty();
-            box->LoadPictureData(overridden ? firstRecordOverride
-                                            : Record("TJPEGImage", ReadAsset(place.asset)));
+            box->SetPicture(PictureOf(overridden ? firstRecordOverride
+                                                 : Record("TJPEGImage", ReadAsset(place.asset))));
             box->OnMouseDown = [this, box](QObject* sender, TMouseButton button, TShiftState shift,
                                            int x, int y) {
                 QCOMPARE(sender, box);
@@ -230,7 +230,7 @@ void PictureBoxTest::opacityRule() {
 
     TImage box;
     box.setGeometry(0, 0, 100, 153);
-    box.LoadPictureData(Record("TJPEGImage", ReadAsset("portrait.jpg")));
+    box.SetPicture(PictureOf(Record("TJPEGImage", ReadAsset("portrait.jpg"))));
     box.SetStretch(stretch);
     box.SetProportional(proportional);
     box.SetTransparent(transparent);

@@ -19,11 +19,6 @@ using namespace JpegFixtures;
 namespace {
 enum class Outcome { Picture, NoPicture, ReadError };
 
-std::span<const std::uint8_t> Bytes(const QByteArray& data) {
-    return {reinterpret_cast<const std::uint8_t*>(data.constData()),
-            static_cast<std::size_t>(data.size())};
-}
-
 std::unique_ptr<TJPEGImage> Loaded(const QByteArray& stream) {
     auto picture = std::make_unique<TJPEGImage>();
     picture->LoadFromStream(Bytes(stream));
