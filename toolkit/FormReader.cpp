@@ -2,15 +2,12 @@
 
 #include "toolkit/Accessibility.h"
 #include "toolkit/ClassicLook.h"
+#include "toolkit/ComponentClasses.h"
 #include "toolkit/EParserError.h"
 #include "toolkit/LayoutScaling.h"
 #include "toolkit/PictureRecord.h"
 #include "toolkit/StandardColors.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
 #include "toolkit/TForm.h"
-#include "toolkit/TImage.h"
-#include "toolkit/TLabel.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -82,22 +79,6 @@ std::unique_ptr<TGraphic> PictureOf(const QByteArray& record) {
                                 static_cast<std::size_t>(record.size())});
 }
 
-QWidget* CreateControl(const QString& className, QWidget* parent) {
-    if (className == u"TLabel") {
-        return new TLabel(parent);
-    }
-    if (className == u"TEdit") {
-        return new TEdit(parent);
-    }
-    if (className == u"TButton") {
-        return new TButton(parent);
-    }
-    if (className == u"TImage") {
-        return new TImage(parent);
-    }
-    return nullptr;
-}
-
 } // namespace
 
 FormReader::FormReader(TForm& form, AttachmentSource attachments, int screenDpi)
@@ -134,17 +115,12 @@ void FormReader::Read(const DfmObject& description) {
 }
 
 void FormReader::ApplyFormProperty(const DfmProperty& property) {
-    if (property.name == u"Caption") {
-        form_.setWindowTitle(StringOf(property));
-    } else if (property.name == u"Color") {
-        form_.SetColor(ColorOf(property));
-    } else if (property.name == u"PixelsPerInch") {
-        form_.SetPixelsPerInch(SmallIntegerOf(property));
-    } else if (property.name == u"TextHeight") {
-        form_.SetTextHeight(SmallIntegerOf(property));
-    } else if (!ApplyFontProperty(&form_, property)) {
-        Fail(property, QStringLiteral("is not a property of the form"));
+    const ComponentClass::Property* published = TForm::Class().Find(property.name);
+    if (published != nullptr ? ApplyValue(form_, published->set, property)
+                             : ApplyFontProperty(&form_, property)) {
+        return;
     }
+    Fail(property, QStringLiteral("is not a property of the form"));
 }
 
 void FormReader::ReadControl(const DfmObject& object) {
@@ -154,18 +130,19 @@ void FormReader::ReadControl(const DfmObject& object) {
     if (form_.FindComponent(object.name) != nullptr) {
         FailAt(object.line, object.name + QStringLiteral(" is named twice"));
     }
-    QWidget* control = CreateControl(object.className, form_.ClientArea());
-    if (control == nullptr) {
+    const ComponentClass* kind = ComponentClasses::Find(object.className);
+    if (kind == nullptr || !kind->create) {
         FailAt(object.line,
                QStringLiteral("class ") + object.className + QStringLiteral(" not found"));
     }
+    QWidget* control = kind->create(form_.ClientArea());
     control->setObjectName(object.name);
     bool ownFont = false;
     for (const DfmProperty& property : object.properties) {
         if (property.name == u"ParentFont") {
             ownFont = !BooleanOf(property);
         } else {
-            ApplyControlProperty(control, property);
+            ApplyControlProperty(*control, *kind, property);
         }
     }
     if (ownFont != control->testAttribute(Qt::WA_SetFont)) {
@@ -173,38 +150,48 @@ void FormReader::ReadControl(const DfmObject& object) {
     }
     control->show();
     form_.AddComponent(object.name, control);
+    created_.emplace_back(control, kind);
 }
 
-void FormReader::ApplyControlProperty(QWidget* control, const DfmProperty& property) {
-    if (ApplyGeometryProperty(control, property) || ApplyFontProperty(control, property)) {
+void FormReader::ApplyControlProperty(QWidget& control, const ComponentClass& kind,
+                                      const DfmProperty& property) {
+    if (ApplyGeometryProperty(&control, property) || ApplyFontProperty(&control, property)) {
         return;
     }
     if (property.name.startsWith(u"On")) {
-        BindEvent(control, property);
+        BindEvent(control, kind, property);
         return;
     }
-    auto* label = qobject_cast<TLabel*>(control);
-    auto* button = qobject_cast<TButton*>(control);
-    auto* image = qobject_cast<TImage*>(control);
-    auto* edit = qobject_cast<TEdit*>(control);
-    if (property.name == u"Caption" && label != nullptr) {
-        label->SetCaption(StringOf(property));
-    } else if (property.name == u"Caption" && button != nullptr) {
-        button->setText(StringOf(property));
-    } else if (property.name == u"Text" && edit != nullptr) {
-        edit->setText(StringOf(property));
-    } else if (property.name == u"TabOrder" && (edit != nullptr || button != nullptr)) {
-        tabOrder_.emplace_back(IntegerOf(property), control);
-    } else if (property.name == u"Picture.Data" && image != nullptr) {
+    const ComponentClass::Property* published = kind.Find(property.name);
+    if (published == nullptr || !ApplyValue(control, published->set, property)) {
+        Fail(property, QStringLiteral("is not a property of ") + control.objectName());
+    }
+}
+
+// Gives the setter the description's value in the kind it takes; false for a
+// setter that takes no value (an event).
+bool FormReader::ApplyValue(QWidget& target, const ComponentClass::Setter& set,
+                            const DfmProperty& property) {
+    using C = ComponentClass;
+    if (const auto* text = std::get_if<C::SetText>(&set)) {
+        (*text)(target, StringOf(property));
+    } else if (const auto* boolean = std::get_if<C::SetBoolean>(&set)) {
+        (*boolean)(target, BooleanOf(property));
+    } else if (const auto* integer = std::get_if<C::SetSmallInteger>(&set)) {
+        (*integer)(target, SmallIntegerOf(property));
+    } else if (const auto* color = std::get_if<C::SetColor>(&set)) {
+        (*color)(target, ColorOf(property));
+    } else if (const auto* picture = std::get_if<C::SetPicture>(&set)) {
         if (property.value.kind != DfmValue::Kind::Attachment) {
             Fail(property, QStringLiteral("needs binary data"));
         }
-        image->SetPicture(PictureOf(attachments_(property.value.text)));
-    } else if (property.name == u"Proportional" && image != nullptr) {
-        image->SetProportional(BooleanOf(property));
+        (*picture)(target, PictureOf(attachments_(property.value.text)));
+    } else if (std::holds_alternative<C::TabStop>(set)) {
+        tabOrder_.emplace_back(IntegerOf(property), &target);
     } else {
-        Fail(property, QStringLiteral("is not a property of ") + control->objectName());
+        return false;
     }
+    return true;
 }
 
 bool FormReader::ApplyGeometryProperty(QWidget* control, const DfmProperty& property) {
@@ -267,19 +254,21 @@ bool FormReader::ApplyFontProperty(QWidget* control, const DfmProperty& property
     return true;
 }
 
-void FormReader::BindEvent(QWidget* control, const DfmProperty& property) {
+void FormReader::BindEvent(QWidget& control, const ComponentClass& kind,
+                           const DfmProperty& property) {
     const TForm::Method* method = form_.FindMethod(IdentifierOf(property));
     if (method == nullptr) {
         Fail(property, QStringLiteral("names a method the form does not have"));
     }
-    auto* button = qobject_cast<TButton*>(control);
-    auto* image = qobject_cast<TImage*>(control);
-    if (property.name == u"OnClick" && button != nullptr &&
-        std::holds_alternative<TNotifyEvent>(*method)) {
-        button->OnClick = std::get<TNotifyEvent>(*method);
-    } else if (property.name == u"OnMouseDown" && image != nullptr &&
-               std::holds_alternative<TMouseEvent>(*method)) {
-        image->OnMouseDown = std::get<TMouseEvent>(*method);
+    const ComponentClass::Property* published = kind.Find(property.name);
+    const ComponentClass::Setter* set = published != nullptr ? &published->set : nullptr;
+    const auto* notify =
+        set != nullptr ? std::get_if<ComponentClass::SetNotifyEvent>(set) : nullptr;
+    const auto* mouse = set != nullptr ? std::get_if<ComponentClass::SetMouseEvent>(set) : nullptr;
+    if (notify != nullptr && std::holds_alternative<TNotifyEvent>(*method)) {
+        (*notify)(control, std::get<TNotifyEvent>(*method));
+    } else if (mouse != nullptr && std::holds_alternative<TMouseEvent>(*method)) {
+        (*mouse)(control, std::get<TMouseEvent>(*method));
     } else {
         Fail(property, QStringLiteral("cannot be bound to ") + property.value.text);
     }
@@ -319,11 +308,9 @@ void FormReader::AdaptToResolution() {
 }
 
 void FormReader::MeasureAutoSizedControls() {
-    for (const auto& [name, control] : form_.Components()) {
-        if (auto* label = qobject_cast<TLabel*>(control)) {
-            label->AdjustSize();
-        } else if (auto* edit = qobject_cast<TEdit*>(control)) {
-            edit->ApplyAutoHeight();
+    for (const auto& [control, kind] : created_) {
+        if (kind->afterLayout) {
+            kind->afterLayout(*control);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/ComponentClass.h"
 #include "toolkit/DfmObject.h"
 
 #include <QByteArray>
@@ -26,10 +27,13 @@ public:
 private:
     void ApplyFormProperty(const DfmProperty& property);
     void ReadControl(const DfmObject& object);
-    void ApplyControlProperty(QWidget* control, const DfmProperty& property);
+    void ApplyControlProperty(QWidget& control, const ComponentClass& kind,
+                              const DfmProperty& property);
+    bool ApplyValue(QWidget& target, const ComponentClass::Setter& set,
+                    const DfmProperty& property);
     bool ApplyGeometryProperty(QWidget* control, const DfmProperty& property);
     bool ApplyFontProperty(QWidget* control, const DfmProperty& property);
-    void BindEvent(QWidget* control, const DfmProperty& property);
+    void BindEvent(QWidget& control, const ComponentClass& kind, const DfmProperty& property);
     void ApplyTabOrder();
     void AdaptToResolution();
     void MeasureAutoSizedControls();
@@ -38,4 +42,5 @@ private:
     AttachmentSource attachments_;
     int screenDpi_;
     std::vector<std::pair<qint64, QWidget*>> tabOrder_;
+    std::vector<std::pair<QWidget*, const ComponentClass*>> created_;
 };

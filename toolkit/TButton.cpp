@@ -1,5 +1,6 @@
 #include "toolkit/TButton.h"
 
+#include "toolkit/ComponentClass.h"
 #include "toolkit/ErrorBoundary.h"
 
 #include <QKeyEvent>
@@ -50,4 +51,15 @@ void TButton::initStyleOption(QStyleOptionButton* option) const {
         option->features |=
             QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton;
     }
+}
+
+const ComponentClass& TButton::Class() {
+    static const ComponentClass kind = ComponentClass::Of<TButton>(
+        QStringLiteral("TButton"),
+        {
+            {QStringLiteral("Caption"), Published::Value(&TButton::setText)},
+            {QStringLiteral("TabOrder"), ComponentClass::TabStop{}},
+            {QStringLiteral("OnClick"), Published::Event(&TButton::OnClick)},
+        });
+    return kind;
 }

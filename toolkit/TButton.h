@@ -4,12 +4,17 @@
 
 #include <QPushButton>
 
+class ComponentClass;
+
 // A push button that behaves as the default button while it holds the focus:
 // drawn with the heavier frame, and pressed by Enter without Shift, Ctrl or Alt.
 // Arrow keys move the focus along the tab order, wrapping at the ends.
 class TButton : public QPushButton {
     Q_OBJECT
 public:
+    // What a window description may set on this kind of control.
+    static const ComponentClass& Class();
+
     explicit TButton(QWidget* parent = nullptr);
 
     TNotifyEvent OnClick;

@@ -1,5 +1,7 @@
 #include "toolkit/TEdit.h"
 
+#include "toolkit/ComponentClass.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <limits>
@@ -38,4 +40,15 @@ void TEdit::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         ApplyAutoHeight();
     }
+}
+
+const ComponentClass& TEdit::Class() {
+    static const ComponentClass kind =
+        ComponentClass::Of<TEdit>(QStringLiteral("TEdit"),
+                                  {
+                                      {QStringLiteral("Text"), Published::Value(&TEdit::SetText)},
+                                      {QStringLiteral("TabOrder"), ComponentClass::TabStop{}},
+                                  },
+                                  &TEdit::ApplyAutoHeight);
+    return kind;
 }

@@ -2,11 +2,16 @@
 
 #include <QLineEdit>
 
+class ComponentClass;
+
 // A single-line input box whose height follows its font: line height plus the
 // eight pixels of its sunken border.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
+    // What a window description may set on this kind of control.
+    static const ComponentClass& Class();
+
     explicit TEdit(QWidget* parent = nullptr);
 
     QString Text() const { return text(); }

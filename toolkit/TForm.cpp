@@ -1,5 +1,6 @@
 #include "toolkit/TForm.h"
 
+#include "toolkit/ComponentClass.h"
 #include "toolkit/EParserError.h"
 
 #include <QApplication>
@@ -242,4 +243,19 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Forms are made by their own code, never by the reader: the kind has no maker.
+const ComponentClass& TForm::Class() {
+    static const ComponentClass kind{
+        QStringLiteral("TForm"),
+        {},
+        {
+            {QStringLiteral("Caption"), Published::Value(&TForm::setWindowTitle)},
+            {QStringLiteral("Color"), Published::Value(&TForm::SetColor)},
+            {QStringLiteral("PixelsPerInch"), Published::Value(&TForm::SetPixelsPerInch)},
+            {QStringLiteral("TextHeight"), Published::Value(&TForm::SetTextHeight)},
+        },
+        {}};
+    return kind;
 }

@@ -17,12 +17,17 @@ class QScrollArea;
 // A form's field for the control of the same name in its description.
 #define MEAN_PUBLISHED(Class, Name) Class* Name = PublishField<Class>(&Name, #Name)
 
+class ComponentClass;
+
 // A top-level window laid out by absolute positions on a client surface that
 // scrolls when the window is smaller than its content. Its controls are named
 // components created from a stored description (FormReader).
 class TForm : public QWidget {
     Q_OBJECT
 public:
+    // What a window description may set on this kind of control.
+    static const ComponentClass& Class();
+
     using Method = std::variant<TNotifyEvent, TMouseEvent>;
 
     explicit TForm(QWidget* owner = nullptr);

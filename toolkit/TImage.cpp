@@ -1,5 +1,6 @@
 #include "toolkit/TImage.h"
 
+#include "toolkit/ComponentClass.h"
 #include "toolkit/ErrorBoundary.h"
 #include "toolkit/FitPictureRect.h"
 
@@ -174,4 +175,15 @@ TImage* TImage::BoxUnder(QPointF globalPosition) const {
     }
     auto* box = qobject_cast<TImage*>(hit);
     return box != nullptr && box->isEnabled() ? box : nullptr;
+}
+
+const ComponentClass& TImage::Class() {
+    static const ComponentClass kind = ComponentClass::Of<TImage>(
+        QStringLiteral("TImage"),
+        {
+            {QStringLiteral("Picture.Data"), Published::Value(&TImage::SetPicture)},
+            {QStringLiteral("Proportional"), Published::Value(&TImage::SetProportional)},
+            {QStringLiteral("OnMouseDown"), Published::Event(&TImage::OnMouseDown)},
+        });
+    return kind;
 }

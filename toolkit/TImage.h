@@ -9,6 +9,8 @@
 
 class QMouseEvent;
 
+class ComponentClass;
+
 // The picture box. It draws its picture into the rectangle FitPictureRect
 // gives (decoding it on the first paint) and leaves the rest of its area to
 // the window's background; it never takes the keyboard focus. Left, right and
@@ -16,6 +18,9 @@ class QMouseEvent;
 class TImage : public QWidget {
     Q_OBJECT
 public:
+    // What a window description may set on this kind of control.
+    static const ComponentClass& Class();
+
     explicit TImage(QWidget* parent = nullptr);
     ~TImage() override;
 

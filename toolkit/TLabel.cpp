@@ -1,5 +1,7 @@
 #include "toolkit/TLabel.h"
 
+#include "toolkit/ComponentClass.h"
+
 #include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
@@ -59,4 +61,14 @@ void TLabel::changeEvent(QEvent* event) {
         AdjustSize();
     }
     QWidget::changeEvent(event);
+}
+
+const ComponentClass& TLabel::Class() {
+    static const ComponentClass kind = ComponentClass::Of<TLabel>(
+        QStringLiteral("TLabel"),
+        {
+            {QStringLiteral("Caption"), Published::Value(&TLabel::SetCaption)},
+        },
+        &TLabel::AdjustSize);
+    return kind;
 }

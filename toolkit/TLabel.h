@@ -2,11 +2,16 @@
 
 #include <QWidget>
 
+class ComponentClass;
+
 // A caption drawn on its parent's surface: opaque in the parent's colour, one
 // line, sized to its text. It never takes the focus and reacts to no input.
 class TLabel : public QWidget {
     Q_OBJECT
 public:
+    // What a window description may set on this kind of control.
+    static const ComponentClass& Class();
+
     explicit TLabel(QWidget* parent = nullptr);
 
     const QString& Caption() const { return caption_; }

@@ -121,6 +121,18 @@ void DescriptionTest::readerRefusesWhatComponentsLack_data() {
     QTest::newRow("unknown method")
         << "  object B: TButton\n    OnClick = Pressed\n  end\n"
         << "Window description, line 4: OnClick names a method the form does not have";
+    QTest::newRow("event the kind lacks")
+        << "  object L: TLabel\n    OnClick = Clicked\n  end\n"
+        << "Window description, line 4: OnClick cannot be bound to Clicked";
+    QTest::newRow("handler of another kind")
+        << "  object I: TImage\n    OnMouseDown = Clicked\n  end\n"
+        << "Window description, line 4: OnMouseDown cannot be bound to Clicked";
+    QTest::newRow("unknown form property")
+        << "  Wrap = True\n"
+        << "Window description, line 3: Wrap is not a property of the form";
+    QTest::newRow("picture without binary data")
+        << "  object I: TImage\n    Picture.Data = 'x'\n  end\n"
+        << "Window description, line 4: Picture.Data needs binary data";
     QTest::newRow("wrong value kind") << "  object B: TButton\n    Left = 'ten'\n  end\n"
                                       << "Window description, line 4: Left needs a whole number";
     QTest::newRow("named twice") << "  object B: TButton\n  end\n  object B: TEdit\n  end\n"

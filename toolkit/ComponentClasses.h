@@ -1,0 +1,11 @@
+#pragma once
+
+#include "toolkit/ComponentClass.h"
+
+// The kinds of control a window description may create, by class name.
+namespace ComponentClasses {
+
+// Null for a class nobody registered.
+const ComponentClass* Find(const QString& className);
+
+} // namespace ComponentClasses
