@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace {
-constexpr int Repaints = 300;
+constexpr int kRepaints = 300;
 
 bool AllPicturesDrawn(const TForm1& form) {
     for (const TImage* box : {form.Image1, form.Image2, form.Image4, form.Image3}) {
@@ -28,13 +28,13 @@ bool AllPicturesDrawn(const TForm1& form) {
 
 double MedianRepaintMilliseconds(QWidget& window) {
     std::vector<std::int64_t> times;
-    for (int i = 0; i < Repaints; ++i) {
+    for (int i = 0; i < kRepaints; ++i) {
         const std::int64_t start = MonotonicNanoseconds();
         window.repaint();
         times.push_back(MonotonicNanoseconds() - start);
     }
-    std::nth_element(times.begin(), times.begin() + Repaints / 2, times.end());
-    return times[Repaints / 2] / 1e6;
+    std::nth_element(times.begin(), times.begin() + kRepaints / 2, times.end());
+    return times[kRepaints / 2] / 1e6;
 }
 } // namespace
 

@@ -13,8 +13,8 @@
 // destructor, and the decompressor is destroyed on both paths.
 
 namespace {
-constexpr int PaletteColors = 236;
-constexpr int RowsPerRead = 16;
+constexpr int kPaletteColors = 236;
+constexpr int kRowsPerRead = 16;
 
 struct JumpingErrorManager {
     jpeg_error_mgr base;
@@ -54,7 +54,7 @@ void SetDecodeParameters(jpeg_decompress_struct& info, bool quantize) {
     info.buffered_image = FALSE;
     info.quantize_colors = quantize ? TRUE : FALSE;
     if (quantize) {
-        info.desired_number_of_colors = PaletteColors;
+        info.desired_number_of_colors = kPaletteColors;
         info.two_pass_quantize = TRUE;
         info.dither_mode = JDITHER_FS;
     }
@@ -76,12 +76,12 @@ int RowStride(const jpeg_decompress_struct& info) {
 }
 
 void ReadAllRows(jpeg_decompress_struct& info, unsigned char* pixels, int stride) {
-    JSAMPROW rows[RowsPerRead];
+    JSAMPROW rows[kRowsPerRead];
     while (info.output_scanline < info.output_height) {
         const JDIMENSION first = info.output_scanline;
         JDIMENSION count = info.output_height - first;
-        if (count > RowsPerRead) {
-            count = RowsPerRead;
+        if (count > kRowsPerRead) {
+            count = kRowsPerRead;
         }
         for (JDIMENSION i = 0; i < count; ++i) {
             rows[i] = pixels + static_cast<std::size_t>(first + i) * stride;

@@ -5,13 +5,13 @@
 #include <optional>
 
 namespace {
-constexpr int PaletteDepthLimit = 8;
+constexpr int kPaletteDepthLimit = 8;
 
 std::optional<bool> paletteAtStart;
 std::optional<int> overriddenDepth;
 
 bool IsPaletteDepth(int depth) {
-    return depth <= PaletteDepthLimit;
+    return depth <= kPaletteDepthLimit;
 }
 } // namespace
 

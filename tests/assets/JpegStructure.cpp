@@ -4,8 +4,16 @@
 
 namespace {
 
-constexpr int SOI = 0xD8, EOI = 0xD9, SOS = 0xDA, DHT = 0xC4, DRI = 0xDD;
-constexpr int APP0 = 0xE0, APP1 = 0xE1;
+// Marker codes, by the names the JPEG standard gives them.
+enum Marker : int {
+    SOI = 0xD8,
+    EOI = 0xD9,
+    SOS = 0xDA,
+    DHT = 0xC4,
+    DRI = 0xDD,
+    APP0 = 0xE0,
+    APP1 = 0xE1
+};
 
 class Reader {
 public:

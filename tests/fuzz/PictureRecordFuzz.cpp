@@ -11,10 +11,10 @@
 namespace {
 // Keeps each run quick and within the fuzzer's memory limit; the decoder's
 // own limits are not what this target looks for.
-constexpr long long MaxDecodedPixels = 1 << 20;
+constexpr long long kMaxDecodedPixels = 1 << 20;
 
 void DecodeIfSmall(TJPEGImage& picture) {
-    if (static_cast<long long>(picture.Width()) * picture.Height() > MaxDecodedPixels) {
+    if (static_cast<long long>(picture.Width()) * picture.Height() > kMaxDecodedPixels) {
         return;
     }
     try {

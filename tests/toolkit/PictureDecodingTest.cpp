@@ -1,4 +1,4 @@
-#include "tests/pictures/JpegFixtures.h"
+#include "tests/toolkit/JpegFixtures.h"
 #include "toolkit/EJPEG.h"
 #include "toolkit/EReadError.h"
 #include "toolkit/FitPictureRect.h"

@@ -1,4 +1,4 @@
-#include "tests/pictures/JpegFixtures.h"
+#include "tests/toolkit/JpegFixtures.h"
 
 #include "toolkit/PictureRecord.h"
 

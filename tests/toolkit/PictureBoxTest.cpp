@@ -1,4 +1,4 @@
-#include "tests/pictures/JpegFixtures.h"
+#include "tests/toolkit/JpegFixtures.h"
 #include "toolkit/EJPEG.h"
 #include "toolkit/ErrorBoundary.h"
 #include "toolkit/PaletteScreen.h"
@@ -17,7 +17,7 @@
 using namespace JpegFixtures;
 
 namespace {
-const QColor Yellow(255, 255, 0);
+const QColor kYellow(255, 255, 0);
 
 struct BoxPlace {
     const char* name;
@@ -26,7 +26,7 @@ struct BoxPlace {
 };
 
 // In creation order: the third box created stands third in the row, the last one below.
-const std::array<BoxPlace, 4> Places{{
+const std::array<BoxPlace, 4> kPlaces{{
     {"Image1", "portrait.jpg", QRect(24, 16, 100, 153)},
     {"Image2", "crystals.jpg", QRect(144, 16, 100, 153)},
     {"Image4", "penguins.jpg", QRect(264, 16, 100, 153)},
@@ -65,11 +65,11 @@ class BoxWindow : public QWidget {
 public:
     explicit BoxWindow(const QByteArray& firstRecordOverride = {}) {
         QPalette yellow = palette();
-        yellow.setColor(QPalette::Window, Yellow);
+        yellow.setColor(QPalette::Window, kYellow);
         setPalette(yellow);
         setAutoFillBackground(true);
         resize(560, 400);
-        for (const BoxPlace& place : Places) {
+        for (const BoxPlace& place : kPlaces) {
             auto* box = new TImage(this);
             box->setObjectName(place.name);
             box->setGeometry(place.geometry);
@@ -187,7 +187,7 @@ private slots:
 
 void PictureBoxTest::initTestCase() {
     PaletteScreen::OverrideDepth(24);
-    for (const BoxPlace& place : Places) {
+    for (const BoxPlace& place : kPlaces) {
         QVERIFY2(!ReadAsset(place.asset).isEmpty(), place.asset);
     }
 }
@@ -300,7 +300,7 @@ void PictureBoxTest::drawnPixels() {
                         qPrintable(QString("%1 at %2,%3").arg(box->objectName()).arg(x).arg(y)));
                 } else {
                     QVERIFY2(
-                        QColor(colour) == Yellow,
+                        QColor(colour) == kYellow,
                         qPrintable(QString("%1 at %2,%3").arg(box->objectName()).arg(x).arg(y)));
                 }
             }
@@ -315,7 +315,7 @@ void PictureBoxTest::press_data() {
     QTest::addColumn<QString>("expected");
 
     const Qt::KeyboardModifiers none;
-    for (const BoxPlace& place : Places) {
+    for (const BoxPlace& place : kPlaces) {
         const QRect g = place.geometry;
         const QString name = place.name;
         const QString last = QString("%1,%2").arg(g.width() - 1).arg(g.height() - 1);
@@ -464,7 +464,7 @@ void PictureBoxTest::failedDecodeReportedOnce() {
     const QRect box = window.Box("Image1")->geometry();
     const QImage drawn = shot.copy(box);
     QImage yellow(drawn.size(), drawn.format());
-    yellow.fill(Yellow);
+    yellow.fill(kYellow);
     QCOMPARE(drawn, yellow);
     QVERIFY(!window.Box("Image1")->testAttribute(Qt::WA_OpaquePaintEvent));
 }
