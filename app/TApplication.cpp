@@ -8,10 +8,7 @@
 #include "platform/DecimalSeparator.h"
 #include "platform/Platform.h"
 #include "platform/SettingsAnnouncements.h"
-#include "toolkit/Accessibility.h"
-#include "toolkit/ClassicLook.h"
-#include "toolkit/ErrorBoundary.h"
-#include "toolkit/PaletteScreen.h"
+#include "toolkit/Toolkit.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -31,16 +28,13 @@ TApplication::TApplication(int& argc, char** argv)
     if (!icon.isNull()) {
         application_->setWindowIcon(icon);
     }
-    ClassicLook::Apply(*application_);
-    PaletteScreen::DecideAtStart();
-    Accessibility::InstallAccessibility();
-    ErrorBoundary::SetReporter(&TApplication::ReportThroughInstance);
+    Toolkit::InstallForFrame(*application_, &TApplication::ReportThroughInstance);
     application_->installEventFilter(this);
     Platform::WatchSettingsAnnouncements();
 }
 
 TApplication::~TApplication() {
-    ErrorBoundary::SetReporter(nullptr);
+    Toolkit::RemoveFromFrame();
     delete mainWindow_;
     application_.reset();
     instance_ = nullptr;

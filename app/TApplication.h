@@ -21,16 +21,12 @@ public:
 
     const QString& Title() const { return title_; }
 
-    // Stores the new form in the reference at once, constructs it, and makes it
-    // the main window; on failure the reference is reset and the error goes on.
+    // Constructs the form, stores it in the reference once it is built, and
+    // makes it the main window; if construction fails the reference stays null
+    // and the error goes on.
     template <class Form> void CreateMainWindow(Form*& reference) {
         reference = nullptr;
-        try {
-            reference = new Form();
-        } catch (...) {
-            reference = nullptr;
-            throw;
-        }
+        reference = new Form();
         AdoptMainWindow(reference);
     }
 

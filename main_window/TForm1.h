@@ -44,5 +44,6 @@ private:
     void PublishHandlers();
 };
 
-// The main window, set while it is being built and reset if building fails.
+// The main window, set once it is built; null while it is being built and if
+// building fails.
 extern TForm1* Form1;

@@ -19,7 +19,7 @@ constexpr JOCTET kExifUpright[] = {
     0,    0,    0,    0,                  // no next IFD
 };
 
-[[noreturn]] void failOnLibraryError(j_common_ptr cinfo) {
+[[noreturn]] void FailOnLibraryError(j_common_ptr cinfo) {
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
     throw std::runtime_error(text);
@@ -29,7 +29,7 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void configureFrame(jpeg_compress_struct& cinfo, const JpegWriter::Options& options) {
+void ConfigureFrame(jpeg_compress_struct& cinfo, const JpegWriter::Options& options) {
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, options.quality, TRUE);
     cinfo.optimize_coding = TRUE; // still Huffman and baseline, only smaller tables
@@ -37,8 +37,10 @@ void configureFrame(jpeg_compress_struct& cinfo, const JpegWriter::Options& opti
     cinfo.restart_interval = 0;
     cinfo.comp_info[0].h_samp_factor = options.lumaHorizontal;
     cinfo.comp_info[0].v_samp_factor = options.lumaVertical;
-    for (int c = 1; c < 3; ++c)
-        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    for (int c = 1; c < 3; ++c) {
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+    }
 
     if (options.header == JpegWriter::Header::Jfif) {
         cinfo.write_JFIF_header = TRUE;
@@ -55,29 +57,31 @@ void configureFrame(jpeg_compress_struct& cinfo, const JpegWriter::Options& opti
 
 } // namespace
 
-void JpegWriter::write(const PpmImage& image, const Options& options, const std::string& path) {
+void JpegWriter::Write(const PpmImage& image, const Options& options, const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file)
+    if (!file) {
         throw std::runtime_error("cannot create " + path);
+    }
 
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
     cinfo.err = jpeg_std_error(&jerr);
-    jerr.error_exit = failOnLibraryError;
+    jerr.error_exit = FailOnLibraryError;
     jpeg_create_compress(&cinfo);
     try {
         jpeg_stdio_dest(&cinfo, file.get());
-        cinfo.image_width = JDIMENSION(image.width());
-        cinfo.image_height = JDIMENSION(image.height());
+        cinfo.image_width = static_cast<JDIMENSION>(image.Width());
+        cinfo.image_height = static_cast<JDIMENSION>(image.Height());
         cinfo.input_components = 3;
         cinfo.in_color_space = JCS_RGB;
-        configureFrame(cinfo, options);
+        ConfigureFrame(cinfo, options);
 
         jpeg_start_compress(&cinfo, TRUE);
-        if (options.header == Header::Exif)
+        if (options.header == Header::Exif) {
             jpeg_write_marker(&cinfo, JPEG_APP0 + 1, kExifUpright, sizeof kExifUpright);
+        }
         while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW row = const_cast<JSAMPROW>(image.row(int(cinfo.next_scanline)));
+            JSAMPROW row = const_cast<JSAMPROW>(image.Row(static_cast<int>(cinfo.next_scanline)));
             jpeg_write_scanlines(&cinfo, &row, 1);
         }
         jpeg_finish_compress(&cinfo);

@@ -17,5 +17,5 @@ public:
         int quality = 90;
     };
 
-    static void write(const PpmImage& image, const Options& options, const std::string& path);
+    static void Write(const PpmImage& image, const Options& options, const std::string& path);
 };

@@ -9,11 +9,13 @@
 // colour.
 class PpmImage {
 public:
-    static PpmImage read(const std::string& path);
+    static PpmImage Read(const std::string& path);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::uint8_t* row(int y) const { return rgb_.data() + std::size_t(y) * width_ * 3; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::uint8_t* Row(int y) const {
+        return rgb_.data() + static_cast<std::size_t>(y) * width_ * 3;
+    }
 
 private:
     int width_ = 0;

@@ -10,7 +10,7 @@
 
 namespace {
 
-JpegWriter::Options parseOptions(int argc, char** argv, int& firstPath) {
+JpegWriter::Options ParseOptions(int argc, char** argv, int& firstPath) {
     JpegWriter::Options options;
     int i = 1;
     for (; i < argc && std::string(argv[i]).starts_with("--"); ++i) {
@@ -19,8 +19,9 @@ JpegWriter::Options parseOptions(int argc, char** argv, int& firstPath) {
             options.header = JpegWriter::Header::Exif;
         } else if (flag == "--sampling" && i + 1 < argc) {
             const std::string value = argv[++i];
-            if (value.size() != 3 || value[1] != 'x')
+            if (value.size() != 3 || value[1] != 'x') {
                 throw std::invalid_argument("sampling must look like 2x1");
+            }
             options.lumaHorizontal = value[0] - '0';
             options.lumaVertical = value[2] - '0';
         } else if (flag == "--quality" && i + 1 < argc) {
@@ -29,9 +30,10 @@ JpegWriter::Options parseOptions(int argc, char** argv, int& firstPath) {
             throw std::invalid_argument("unknown option " + flag);
         }
     }
-    if (argc - i != 2)
+    if (argc - i != 2) {
         throw std::invalid_argument("usage: jpegwrite [--exif] [--sampling HxV] [--quality N] "
                                     "in.ppm out.jpg");
+    }
     firstPath = i;
     return options;
 }
@@ -41,9 +43,9 @@ JpegWriter::Options parseOptions(int argc, char** argv, int& firstPath) {
 int main(int argc, char** argv) {
     try {
         int firstPath = 0;
-        const JpegWriter::Options options = parseOptions(argc, argv, firstPath);
-        const PpmImage image = PpmImage::read(argv[firstPath]);
-        JpegWriter::write(image, options, argv[firstPath + 1]);
+        const JpegWriter::Options options = ParseOptions(argc, argv, firstPath);
+        const PpmImage image = PpmImage::Read(argv[firstPath]);
+        JpegWriter::Write(image, options, argv[firstPath + 1]);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "jpegwrite: %s\n", error.what());

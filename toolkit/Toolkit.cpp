@@ -1,0 +1,20 @@
+#include "toolkit/Toolkit.h"
+
+#include "toolkit/Accessibility.h"
+#include "toolkit/ClassicLook.h"
+#include "toolkit/PaletteScreen.h"
+
+namespace Toolkit {
+
+void InstallForFrame(QApplication& application, ErrorBoundary::Reporter reporter) {
+    ClassicLook::Apply(application);
+    PaletteScreen::DecideAtStart();
+    Accessibility::InstallAccessibility();
+    ErrorBoundary::SetReporter(reporter);
+}
+
+void RemoveFromFrame() {
+    ErrorBoundary::SetReporter(nullptr);
+}
+
+} // namespace Toolkit

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "toolkit/ErrorBoundary.h"
+
+class QApplication;
+
+// The toolkit's one entry point for the application frame.
+namespace Toolkit {
+
+// Installs what every window shares, once the application object exists and
+// before the first window: the classic look, the decision whether pictures
+// decode for a palette screen, the accessibility of the components, and the
+// reporter that errors escaping a component's handling go to.
+void InstallForFrame(QApplication& application, ErrorBoundary::Reporter reporter);
+
+// No reporter any more: the frame is going away.
+void RemoveFromFrame();
+
+} // namespace Toolkit
