@@ -10,10 +10,6 @@
 #include "toolkit/DfmParser.h"
 #include "toolkit/EParserError.h"
 #include "toolkit/FormReader.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
-#include "toolkit/TImage.h"
-#include "toolkit/TLabel.h"
 
 #include <QFile>
 

@@ -79,6 +79,20 @@ std::unique_ptr<TGraphic> PictureOf(const QByteArray& record) {
                                 static_cast<std::size_t>(record.size())});
 }
 
+// Binds a handler to an event of the same signature; false for any other pair.
+bool BindHandler(QWidget& control, const ComponentClass::Setter& set, const TForm::Method& method) {
+    const auto* notify = std::get_if<ComponentClass::SetNotifyEvent>(&set);
+    const auto* mouse = std::get_if<ComponentClass::SetMouseEvent>(&set);
+    if (notify != nullptr && std::holds_alternative<TNotifyEvent>(method)) {
+        (*notify)(control, std::get<TNotifyEvent>(method));
+    } else if (mouse != nullptr && std::holds_alternative<TMouseEvent>(method)) {
+        (*mouse)(control, std::get<TMouseEvent>(method));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 FormReader::FormReader(TForm& form, AttachmentSource attachments, int screenDpi)
@@ -261,15 +275,7 @@ void FormReader::BindEvent(QWidget& control, const ComponentClass& kind,
         Fail(property, QStringLiteral("names a method the form does not have"));
     }
     const ComponentClass::Property* published = kind.Find(property.name);
-    const ComponentClass::Setter* set = published != nullptr ? &published->set : nullptr;
-    const auto* notify =
-        set != nullptr ? std::get_if<ComponentClass::SetNotifyEvent>(set) : nullptr;
-    const auto* mouse = set != nullptr ? std::get_if<ComponentClass::SetMouseEvent>(set) : nullptr;
-    if (notify != nullptr && std::holds_alternative<TNotifyEvent>(*method)) {
-        (*notify)(control, std::get<TNotifyEvent>(*method));
-    } else if (mouse != nullptr && std::holds_alternative<TMouseEvent>(*method)) {
-        (*mouse)(control, std::get<TMouseEvent>(*method));
-    } else {
+    if (published == nullptr || !BindHandler(control, published->set, *method)) {
         Fail(property, QStringLiteral("cannot be bound to ") + property.value.text);
     }
 }

@@ -25,7 +25,7 @@ class ComponentClass;
 class TForm : public QWidget {
     Q_OBJECT
 public:
-    // What a window description may set on this kind of control.
+    // What a window description may set on a form.
     static const ComponentClass& Class();
 
     using Method = std::variant<TNotifyEvent, TMouseEvent>;

@@ -26,6 +26,12 @@ QString Outcome(const QString& description) {
     }
 }
 
+// A form with a field for its button, as a form's own code declares it.
+class FormWithButton : public TForm {
+public:
+    MEAN_PUBLISHED(TButton, Go);
+};
+
 QString WithControl(const QString& body) {
     return QStringLiteral("object F: TForm1\n  Caption = 'x'\n") + body + QStringLiteral("end\n");
 }
@@ -41,6 +47,8 @@ private slots:
     void readerRefusesWhatComponentsLack_data();
     void readerRefusesWhatComponentsLack();
     void readerBuildsControlsInOrder();
+    void readerSetsPublishedFields_data();
+    void readerSetsPublishedFields();
     void labelMeasuresAmpersandsAsMnemonics_data();
     void labelMeasuresAmpersandsAsMnemonics();
 };
@@ -177,6 +185,34 @@ void DescriptionTest::readerBuildsControlsInOrder() {
     auto* go = qobject_cast<TButton*>(form.FindComponent(QStringLiteral("Go")));
     go->click();
     QCOMPARE(clicks, 1);
+}
+
+void DescriptionTest::readerSetsPublishedFields_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("present") << "  object Go: TButton\n  end\n"
+                             << "ok";
+    QTest::newRow("missing") << "  object Stop: TButton\n  end\n"
+                             << "Window description lacks Go";
+    QTest::newRow("another kind") << "  object Go: TEdit\n  end\n"
+                                  << "Window description lacks Go";
+}
+
+void DescriptionTest::readerSetsPublishedFields() {
+    QFETCH(QString, body);
+    QFETCH(QString, outcome);
+    FormWithButton form;
+    QCOMPARE(form.Go, nullptr);
+    FormReader reader(
+        form, [](const QString&) { return QByteArray(); }, 96);
+    try {
+        reader.Read(DfmParser::Parse(WithControl(body)));
+        QCOMPARE(QStringLiteral("ok"), outcome);
+        QCOMPARE(form.Go, form.FindComponent(QStringLiteral("Go")));
+        QVERIFY(form.Go != nullptr);
+    } catch (const EParserError& error) {
+        QCOMPARE(QString::fromStdU16String(error.Message()), outcome);
+    }
 }
 
 void DescriptionTest::labelMeasuresAmpersandsAsMnemonics_data() {
