@@ -1,9 +1,11 @@
 #include "app/TApplication.h"
 
 #include "app/DeriveTitle.h"
+#include "app/DesktopIntegration.h"
 #include "app/ErrorBox.h"
 #include "app/ErrorText.h"
 #include "app/GuardedApplication.h"
+#include "app/NoDisplayGuard.h"
 #include "base/EAbort.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/Platform.h"
@@ -18,10 +20,19 @@
 
 TApplication* TApplication::instance_ = nullptr;
 
-TApplication::TApplication(int& argc, char** argv)
-    : application_(std::make_unique<GuardedApplication>(argc, argv)) {
+namespace {
+
+std::unique_ptr<GuardedApplication> OpenApplication(int& argc, char** argv) {
+    const NoDisplayGuard guard(argc > 0 ? argv[0] : nullptr);
+    return std::make_unique<GuardedApplication>(argc, argv);
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : application_(OpenApplication(argc, argv)) {
     instance_ = this;
     application_->setQuitOnLastWindowClosed(false);
+    DesktopIntegration::Apply(*application_);
     title_ = QString::fromStdU16String(
         DeriveTitle(Platform::ProgramFilePath(), Platform::PathSeparator()));
     const QIcon icon(QStringLiteral(":/icon/mean.ico"));

@@ -2,6 +2,8 @@
 
 #ifndef _WIN32
 
+#include <QByteArray>
+#include <QFile>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <limits.h>
@@ -36,12 +38,8 @@ std::u16string ProgramFilePath() {
     if (length <= 0) {
         return {};
     }
-    // File names are bytes here; bytes outside ASCII keep their value as code units.
-    std::u16string path;
-    for (ssize_t i = 0; i < length; ++i) {
-        path.push_back(static_cast<unsigned char>(buffer[i]));
-    }
-    return path;
+    // File names are bytes here; they are read as the file system writes them.
+    return QFile::decodeName(QByteArray(buffer, length)).toStdU16String();
 }
 
 char16_t PathSeparator() {

@@ -54,7 +54,7 @@ $(ASSETS)/computer.jpg: $(WORK)/computer.ppm $(JPEGWRITE)
 	$(JPEGWRITE) --exif --sampling 2x1 --quality 88 $< $@
 
 icon: scenes/icon.py
-	python3 scenes/icon.py $(ASSETS)/mean.ico $(ASSETS)/mean.png
+	python3 scenes/icon.py $(ASSETS)/mean.ico $(ASSETS)/mean.png $(ASSETS)/mean.svg
 
 clean:
 	rm -rf $(WORK)

@@ -1,9 +1,10 @@
 """Draws the program icon: a little bar chart of four values with their mean
 drawn across it, on a white tile. 32 x 32 pixels in the sixteen colours of
 the classic icon palette, written as a Windows icon (4 bits per pixel with
-a transparency mask) and as a PNG.
+a transparency mask), as a PNG, and as a scalable SVG of the same shapes for
+the desktop's larger sizes.
 
-    python3 icon.py mean.ico mean.png
+    python3 icon.py mean.ico mean.png mean.svg
 """
 
 import struct
@@ -22,45 +23,62 @@ SIZE = 32
 CLEAR = None
 
 
-def draw():
-    pixels = [[CLEAR] * SIZE for _ in range(SIZE)]
-
-    def fill(x0, y0, x1, y1, colour):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                pixels[y][x] = colour
-
-    # Tile with rounded corners: grey rim, white face, silver lower-right bevel.
-    corner = 3
-    for y in range(1, 31):
-        for x in range(1, 31):
-            dx = max(0, 1 + corner - x, x - (30 - corner))
-            dy = max(0, 1 + corner - y, y - (30 - corner))
-            if dx * dx + dy * dy <= corner * corner:
-                pixels[y][x] = GREY
-    for y in range(2, 30):
-        for x in range(2, 30):
-            dx = max(0, 2 + corner - 1 - x, x - (29 - corner + 1))
-            dy = max(0, 2 + corner - 1 - y, y - (29 - corner + 1))
-            if dx * dx + dy * dy <= (corner - 1) * (corner - 1):
-                pixels[y][x] = WHITE
-    fill(4, 28, 27, 28, SILVER)
-    fill(28, 4, 28, 27, SILVER)
-
-    # Axes.
-    fill(5, 5, 5, 25, BLACK)
-    fill(5, 25, 26, 25, BLACK)
+def design():
+    """The icon as shapes on a 32 x 32 grid, each covering whole pixels:
+    ("rounded", x0, y0, x1, y1, radius, colour) or ("box", x0, y0, x1, y1, colour),
+    corners inclusive. The bitmaps and the scalable drawing are made from it."""
+    shapes = [
+        # Tile with rounded corners: grey rim, white face, silver lower-right bevel.
+        ("rounded", 1, 1, 30, 30, 3, GREY),
+        ("rounded", 2, 2, 29, 29, 2, WHITE),
+        ("box", 4, 28, 27, 28, SILVER),
+        ("box", 28, 4, 28, 27, SILVER),
+        # Axes.
+        ("box", 5, 5, 5, 25, BLACK),
+        ("box", 5, 25, 26, 25, BLACK),
+    ]
     # Bars for 2, 4, 5 and 9, two pixels per unit; lit from the left.
     for i, value in enumerate((2, 4, 5, 9)):
         x0 = 8 + i * 5
         top = 25 - 2 * value
-        fill(x0, top, x0 + 3, 24, BLUE)
-        fill(x0, top, x0, 24, CYAN)
-        fill(x0 + 3, top, x0 + 3, 24, NAVY)
+        shapes += [("box", x0, top, x0 + 3, 24, BLUE),
+                   ("box", x0, top, x0, 24, CYAN),
+                   ("box", x0 + 3, top, x0 + 3, 24, NAVY)]
     # The mean, 5, across all four bars.
-    fill(6, 14, 27, 15, RED)
-    fill(6, 16, 27, 16, MAROON)
+    shapes += [("box", 6, 14, 27, 15, RED), ("box", 6, 16, 27, 16, MAROON)]
+    return shapes
+
+
+def draw():
+    pixels = [[CLEAR] * SIZE for _ in range(SIZE)]
+    for kind, x0, y0, x1, y1, *rest in design():
+        radius = rest[0] if kind == "rounded" else 0
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                # Distance from the corner circle's centre, counted in pixels.
+                dx = max(0, x0 + radius - x, x - (x1 - radius))
+                dy = max(0, y0 + radius - y, y - (y1 - radius))
+                if dx * dx + dy * dy <= radius * radius:
+                    pixels[y][x] = rest[-1]
     return pixels
+
+
+def svg():
+    """The same shapes as a scalable drawing. A pixel spans one unit, so a
+    rounded corner whose pixels lie within the radius of a pixel centre has
+    its edge half a unit further out."""
+    def colour(index):
+        return "#%02x%02x%02x" % PALETTE[index]
+
+    elements = []
+    for kind, x0, y0, x1, y1, *rest in design():
+        corner = f' rx="{rest[0] + 0.5:g}"' if kind == "rounded" else ""
+        elements.append(f'  <rect x="{x0}" y="{y0}" width="{x1 - x0 + 1}" height="{y1 - y0 + 1}"'
+                        f'{corner} fill="{colour(rest[-1])}"/>')
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" '
+            f'viewBox="0 0 {SIZE} {SIZE}">\n'
+            + "\n".join(elements) + "\n</svg>\n")
 
 
 def ico(pixels):
@@ -108,6 +126,8 @@ def main():
         out.write(ico(pixels))
     with open(sys.argv[2], "wb") as out:
         out.write(png(pixels))
+    with open(sys.argv[3], "w", encoding="ascii") as out:
+        out.write(svg())
 
 
 main()
