@@ -18,21 +18,22 @@ void ShareApplicationId() {
     QCoreApplication::setApplicationName(id);
 }
 
-void InstallQtTranslations(QCoreApplication& application) {
-    auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete translator;
-    }
-}
-
 } // namespace
+
+QTranslator* InstallQtTranslations(QCoreApplication& application, const QLocale& locale) {
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
 
 void Apply(QCoreApplication& application) {
     ShareApplicationId();
-    InstallQtTranslations(application);
+    InstallQtTranslations(application, QLocale::system());
 }
 
 } // namespace DesktopIntegration

@@ -1,6 +1,8 @@
 #pragma once
 
 class QCoreApplication;
+class QLocale;
+class QTranslator;
 
 // How the program meets the desktop around it.
 namespace DesktopIntegration {
@@ -11,5 +13,9 @@ namespace DesktopIntegration {
 // standard buttons) follow the user's language where Qt's translations are
 // installed. Needs the application object.
 void Apply(QCoreApplication& application);
+
+// Qt's translation of its own texts for the locale's languages, installed and
+// owned by the application; null where none is installed.
+QTranslator* InstallQtTranslations(QCoreApplication& application, const QLocale& locale);
 
 } // namespace DesktopIntegration

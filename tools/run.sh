@@ -10,6 +10,9 @@ if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
     exec "$program"
 fi
 
+# The virtual display and the screenshot need their own packages.
+"$(dirname "$0")/install-deps.sh" headless
+
 display_number=99
 while [ -e "/tmp/.X${display_number}-lock" ]; do
     display_number=$((display_number + 1))

@@ -3,8 +3,11 @@ frame is, how it starts, how it closes, and what the task bar sees.
 
 usage: window_test.py PROGRAM [unittest arguments, e.g. Geometry]"""
 
+import os
 import re
+import shutil
 import sys
+import tempfile
 import unittest
 
 from x11session import Failure, Session, wait_until
@@ -105,6 +108,26 @@ class Names(unittest.TestCase):
             self.assertIn("Icon (32 x 32)", icon, "the program icon is given to the task bar")
             session.key(window, "alt+F4")
             program.expect_exit(0)
+
+
+    def test_file_name_outside_ascii(self):
+        # The task bar text is made from the file name as the file system
+        # spells it (UTF-8), by the same rules as an ASCII name.
+        cases = [("ПРОГРАМА.bin", "Програма"), ("Äpfel.Birnen.exe", "Äpfel"), ("日本語", "日本語")]
+        folder = tempfile.mkdtemp(prefix="mean-name-")
+        try:
+            with Session() as session:
+                for name, title in cases:
+                    with self.subTest(name=name):
+                        path = os.path.join(folder, name)
+                        shutil.copy(PROGRAM, path)
+                        program = session.run(path)
+                        window = program.wait_window("Form1")
+                        self.assertEqual(session.text_property(window, "_NET_WM_ICON_NAME"), title)
+                        session.key(window, "alt+F4")
+                        program.expect_exit(0)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 class Closing(unittest.TestCase):
