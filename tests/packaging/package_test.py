@@ -1,0 +1,264 @@
+"""The Debian package as a user's machine gets it: made by CPack from the build
+folder, unpacked with dpkg-deb, every file where the desktop looks for it,
+passed by the validators packagers use, and its program started from the
+unpacked tree, with and without a display.
+
+usage: package_test.py BUILD_DIR APP_ID VERSION [unittest arguments]"""
+
+import glob
+import gzip
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from x11session import Session  # noqa: E402
+
+SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+BUILD_DIR = APP_ID = VERSION = None
+
+# Lintian warnings that stay, each with the reason it cannot be fixed here.
+# None is left today; a new one fails the test until it is fixed or explained.
+EXPLAINED_WARNINGS = {}
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, **kwargs)
+
+
+class Package:
+    """Made once for all the checks below, in a folder of its own."""
+    folder = deb = root = None
+
+    @classmethod
+    def make(cls):
+        if cls.deb is not None:
+            return
+        cls.folder = tempfile.mkdtemp(prefix="mean-package-")
+        made = run(["cpack", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
+                    "-B", os.path.join(cls.folder, "out")], cwd=BUILD_DIR)
+        if made.returncode != 0:
+            raise AssertionError(f"cpack failed:\n{made.stdout}\n{made.stderr}")
+        debs = glob.glob(os.path.join(cls.folder, "out", "*.deb"))
+        if len(debs) != 1:
+            raise AssertionError(f"cpack made {debs}, expected one .deb:\n{made.stdout}")
+        cls.deb = debs[0]
+        cls.root = os.path.join(cls.folder, "root")
+        unpacked = run(["dpkg-deb", "-x", cls.deb, cls.root])
+        if unpacked.returncode != 0:
+            raise AssertionError(f"dpkg-deb -x failed: {unpacked.stderr}")
+
+    @classmethod
+    def remove(cls):
+        if cls.folder is not None:
+            shutil.rmtree(cls.folder, ignore_errors=True)
+
+    @classmethod
+    def path(cls, relative):
+        return os.path.join(cls.root, relative)
+
+    @classmethod
+    def field(cls, name):
+        return run(["dpkg-deb", "-f", cls.deb, name]).stdout.strip()
+
+
+def setUpModule():
+    Package.make()
+
+
+def tearDownModule():
+    Package.remove()
+
+
+def expected_files():
+    """Every file of the package, with its mode."""
+    return {
+        "usr/bin/mean": 0o755,
+        f"usr/share/applications/{APP_ID}.desktop": 0o644,
+        f"usr/share/metainfo/{APP_ID}.metainfo.xml": 0o644,
+        f"usr/share/icons/hicolor/32x32/apps/{APP_ID}.png": 0o644,
+        f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg": 0o644,
+        "usr/share/man/man1/mean.1.gz": 0o644,
+        "usr/share/doc/mean/copyright": 0o644,
+        "usr/share/doc/mean/changelog.gz": 0o644,
+    }
+
+
+def desktop_entry():
+    entry = {}
+    with open(Package.path(f"usr/share/applications/{APP_ID}.desktop"), encoding="utf-8") as f:
+        for line in f:
+            key, sep, value = line.rstrip("\n").partition("=")
+            if sep:
+                entry[key] = value
+    return entry
+
+
+def rgba(image_file, size):
+    """The pixels of a picture as (r, g, b, a) tuples, row by row."""
+    raw = subprocess.run(["convert", image_file, "-depth", "8", "rgba:-"],
+                         capture_output=True, check=True).stdout
+    if len(raw) != size * size * 4:
+        raise AssertionError(f"{image_file} is not {size} x {size}")
+    return [tuple(raw[i:i + 4]) for i in range(0, len(raw), 4)]
+
+
+class Files(unittest.TestCase):
+    def test_every_file_where_the_desktop_looks_and_nothing_else(self):
+        found = {}
+        for folder, _, names in os.walk(Package.root):
+            for name in names:
+                full = os.path.join(folder, name)
+                found[os.path.relpath(full, Package.root)] = os.stat(full).st_mode & 0o777
+        self.assertEqual(found, expected_files())
+
+    def test_control_fields(self):
+        self.assertEqual(Package.field("Package"), "mean")
+        self.assertEqual(Package.field("Version"), VERSION)
+        depends = [d.strip().split(" ")[0] for d in Package.field("Depends").split(",")]
+        # The window font is substituted by name; the libraries come from dpkg-shlibdeps.
+        for package in ("fonts-dejavu-core", "libc6", "libjpeg62-turbo", "libqt6core6",
+                        "libqt6gui6", "libqt6widgets6", "libstdc++6"):
+            self.assertIn(package, depends)
+        recommends = [r.strip() for r in Package.field("Recommends").split(",")]
+        self.assertEqual(sorted(recommends), ["qt6-translations-l10n", "qt6-wayland"])
+
+    def test_one_version_everywhere(self):
+        with gzip.open(Package.path("usr/share/doc/mean/changelog.gz"), "rt") as f:
+            self.assertRegex(f.readline(), rf"^mean \({re.escape(VERSION)}\) ")
+        metainfo = ElementTree.parse(Package.path(f"usr/share/metainfo/{APP_ID}.metainfo.xml"))
+        self.assertEqual(metainfo.find("releases/release").get("version"), VERSION)
+        with gzip.open(Package.path("usr/share/man/man1/mean.1.gz"), "rt") as f:
+            self.assertIn(f'"mean {VERSION}"', f.readline())
+
+    def test_one_application_id_everywhere(self):
+        entry = desktop_entry()
+        self.assertEqual(entry["Icon"], APP_ID)
+        self.assertEqual(entry["StartupWMClass"], APP_ID)
+        self.assertEqual(entry["Exec"], "mean")
+        metainfo = ElementTree.parse(Package.path(f"usr/share/metainfo/{APP_ID}.metainfo.xml"))
+        self.assertEqual(metainfo.findtext("id"), APP_ID)
+        self.assertEqual(metainfo.findtext("launchable"), f"{APP_ID}.desktop")
+        self.assertEqual(metainfo.findtext("provides/binary"), "mean")
+
+    def test_bitmap_icon_is_the_program_icon(self):
+        with open(Package.path(f"usr/share/icons/hicolor/32x32/apps/{APP_ID}.png"), "rb") as f:
+            installed = f.read()
+        with open(os.path.join(SOURCE_DIR, "assets", "mean.png"), "rb") as f:
+            self.assertEqual(installed, f.read())
+
+    def test_scalable_icon_draws_the_same_picture(self):
+        # Drawn as the desktop draws it, every pixel outside the rounded corners
+        # is the bitmap's pixel; the corners are smoothed.
+        bitmap = rgba(os.path.join(SOURCE_DIR, "assets", "mean.png"), 32)
+        svg = Package.path(f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg")
+        for size in (32, 64, 256):
+            with self.subTest(size=size):
+                drawn_file = os.path.join(Package.folder, f"icon{size}.png")
+                subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", drawn_file,
+                                svg], check=True)
+                drawn = rgba(drawn_file, size)
+                scale = size // 32
+                differing = []
+                for y in range(32):
+                    for x in range(32):
+                        if min(x, 31 - x) < 5 and min(y, 31 - y) < 5:
+                            continue
+                        want = bitmap[y * 32 + x]
+                        got = drawn[(y * scale + scale // 2) * size + x * scale + scale // 2]
+                        if want != got and not (want[3] == 0 and got[3] == 0):
+                            differing.append((x, y, want, got))
+                self.assertEqual(differing, [])
+
+
+class Validators(unittest.TestCase):
+    def test_desktop_entry(self):
+        result = run(["desktop-file-validate",
+                      Package.path(f"usr/share/applications/{APP_ID}.desktop")])
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(result.stdout.strip(), "", "no error, warning or hint")
+
+    def test_metainfo(self):
+        # The one pedantic note left: the id's last part has a capital letter,
+        # as desktop application ids conventionally do.
+        result = run(["appstreamcli", "validate", "--no-net", "--no-color",
+                      Package.path(f"usr/share/metainfo/{APP_ID}.metainfo.xml")])
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertNotRegex(result.stdout, r"(?m)^\s*[EW]:", result.stdout)
+
+    def test_metainfo_with_the_tree_it_ships_in(self):
+        result = run(["appstreamcli", "validate-tree", "--no-net", "--no-color", Package.root])
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertNotRegex(result.stdout, r"(?m)^\s*[EW]:", result.stdout)
+
+    def test_lintian(self):
+        result = run(["lintian", "--info", "--pedantic", "--display-experimental",
+                      "--no-tag-display-limit", "--fail-on", "none", Package.deb])
+        tags = re.findall(r"(?m)^([EWIPX]): [^:\s]+(?: [^:\s]+)?: (\S+)(.*)$", result.stdout)
+        errors = [f"{tag}{rest}" for kind, tag, rest in tags if kind == "E"]
+        warnings = [f"{tag}{rest}" for kind, tag, rest in tags
+                    if kind == "W" and tag not in EXPLAINED_WARNINGS]
+        self.assertEqual(errors, [], result.stdout)
+        self.assertEqual(warnings, [], result.stdout)
+        self.assertNotIn("internal error", result.stderr.lower(), result.stderr)
+        notes = [f"{kind}: {tag}{rest}" for kind, tag, rest in tags if kind not in "EW"]
+        if notes:
+            print("lintian notes:\n  " + "\n  ".join(notes), file=sys.stderr)
+
+    def test_executable_hardened(self):
+        program = Package.path("usr/bin/mean")
+        dynamic = run(["readelf", "-dW", program]).stdout
+        self.assertRegex(dynamic, r"BIND_NOW|FLAGS_1\)\s+Flags:.*NOW", "bound at start")
+        self.assertRegex(dynamic, r"FLAGS_1\)\s+Flags:.*PIE", "position independent")
+        self.assertIn("GNU_RELRO", run(["readelf", "-lW", program]).stdout)
+        symbols = run(["readelf", "--dyn-syms", "-W", program]).stdout
+        self.assertIn("__stack_chk_fail", symbols, "stack protector")
+        self.assertRegex(symbols, r"\b__\w+_chk\b", "fortified calls")
+
+
+class UnpackedProgram(unittest.TestCase):
+    def test_window_class_names_the_desktop_entry(self):
+        with Session() as session:
+            program = session.run(Package.path("usr/bin/mean"))
+            window = program.wait_window("Form1")
+            wm_class = [v.strip('"') for v in session.window_property(window, "WM_CLASS")]
+            self.assertEqual(len(wm_class), 2, wm_class)
+            # The shell matches the class to the desktop file's name.
+            self.assertEqual(wm_class[1] + ".desktop",
+                             os.path.basename(glob.glob(Package.path(
+                                 "usr/share/applications/*.desktop"))[0]))
+            self.assertEqual(session.text_property(window, "_NET_WM_ICON_NAME"), "mean")
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+    def test_no_display_one_line_and_exit_code_one(self):
+        runtime = tempfile.mkdtemp(prefix="mean-runtime-")
+        try:
+            base = {k: v for k, v in os.environ.items()
+                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")}
+            cases = {
+                "nothing named": {},
+                "a Wayland display that is not there": {"WAYLAND_DISPLAY": "mean-none",
+                                                        "XDG_RUNTIME_DIR": runtime},
+            }
+            for name, extra in cases.items():
+                with self.subTest(name):
+                    result = run([Package.path("usr/bin/mean")], env={**base, **extra},
+                                 timeout=30)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    lines = result.stderr.splitlines()
+                    self.assertEqual(len(lines), 1, result.stderr)
+                    self.assertRegex(lines[0], r"^mean: cannot open a display, so no window "
+                                               r"can be shown \(.*DISPLAY.*\)$")
+        finally:
+            shutil.rmtree(runtime, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    BUILD_DIR, APP_ID, VERSION = sys.argv[1:4]
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[4:])
