@@ -14,6 +14,7 @@ set -euo pipefail
 build_packages=(
     g++ make cmake pkg-config
     qt6-base-dev libjpeg62-turbo-dev
+    dpkg-dev                                        # dpkg-buildflags: Debian's hardening flags
 )
 # Running it: the window font it substitutes by name.
 run_packages=(
@@ -24,9 +25,9 @@ run_packages=(
 headless_packages=(
     xvfb xauth openbox x11-utils xdotool imagemagick
 )
-# `make package`: dpkg-shlibdeps, and the file type probe CPack uses with it.
+# `make package`: the file type probe CPack uses before dpkg-shlibdeps.
 package_packages=(
-    dpkg-dev file
+    file
 )
 # `make format`.
 format_packages=(

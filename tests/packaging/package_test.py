@@ -176,6 +176,47 @@ class Files(unittest.TestCase):
                 self.assertEqual(differing, [])
 
 
+def files_below(root):
+    found = set()
+    for folder, _, names in os.walk(root):
+        found.update(os.path.relpath(os.path.join(folder, name), root) for name in names)
+    return found
+
+
+class InstallRoutes(unittest.TestCase):
+    def test_prefix_and_destdir(self):
+        # The package's files, relative to the prefix they are installed under.
+        wanted = {path[len("usr/"):] for path in expected_files()}
+        folder = os.path.join(Package.folder, "routes")
+        routes = {
+            "prefix": ({}, ["--prefix", os.path.join(folder, "prefix")],
+                       os.path.join(folder, "prefix")),
+            "DESTDIR": ({"DESTDIR": os.path.join(folder, "staging")}, ["--prefix", "/opt/mean"],
+                        os.path.join(folder, "staging", "opt", "mean")),
+        }
+        # An install writes its list of files into the build folder; the list of
+        # the user's own install there must survive the test.
+        manifest = os.path.join(BUILD_DIR, "install_manifest.txt")
+        kept = None
+        if os.path.exists(manifest):
+            with open(manifest, "rb") as f:
+                kept = f.read()
+        try:
+            for name, (environment, options, root) in routes.items():
+                with self.subTest(name):
+                    result = run(["cmake", "--install", BUILD_DIR, *options],
+                                 env={**os.environ, **environment})
+                    self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                    self.assertEqual(files_below(root), wanted)
+        finally:
+            if kept is None:
+                if os.path.exists(manifest):
+                    os.remove(manifest)
+            else:
+                with open(manifest, "wb") as f:
+                    f.write(kept)
+
+
 class Validators(unittest.TestCase):
     def test_desktop_entry(self):
         result = run(["desktop-file-validate",
