@@ -17,7 +17,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from x11session import Session  # noqa: E402
+from x11session import Session, wait_until  # noqa: E402
 
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 BUILD_DIR = APP_ID = VERSION = None
@@ -276,6 +276,22 @@ class UnpackedProgram(unittest.TestCase):
             self.assertEqual(session.text_property(window, "_NET_WM_ICON_NAME"), "mean")
             session.key(window, "alt+F4")
             program.expect_exit(0)
+
+    def test_messages_while_opening_a_display_still_reach_the_user(self):
+        # Held back only until the display is open: Qt's report of the plugins
+        # it loads comes out once the window can be shown.
+        with tempfile.TemporaryFile(mode="w+") as log:
+            program = subprocess.Popen(
+                [Package.path("usr/bin/mean")], stdout=subprocess.DEVNULL, stderr=log,
+                env={**os.environ, "QT_QPA_PLATFORM": "offscreen", "QT_DEBUG_PLUGINS": "1"})
+            try:
+                def reported():
+                    log.seek(0)
+                    return "offscreen" in log.read()
+                wait_until("Qt's report of the platform plugin", reported)
+            finally:
+                program.kill()
+                program.wait()
 
     def test_no_display_one_line_and_exit_code_one(self):
         runtime = tempfile.mkdtemp(prefix="mean-runtime-")
