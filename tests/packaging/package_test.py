@@ -68,7 +68,11 @@ class Package:
 
 
 def setUpModule():
-    Package.make()
+    try:
+        Package.make()
+    except BaseException:
+        Package.remove()
+        raise
 
 
 def tearDownModule():
