@@ -8,6 +8,8 @@
 #
 # Each purpose is a plain list below, one line per reason: add a line where a
 # new test or tool needs a package; a new purpose is a new <name>_packages list.
+# The lists are read by their names, which shellcheck cannot follow:
+# shellcheck disable=SC2034
 set -euo pipefail
 
 # Building the program.
