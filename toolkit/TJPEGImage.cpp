@@ -74,7 +74,7 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& target) {
     }
     const bool smooth = PaletteScreen::StretchesSmoothly(bitmap_.depth());
     if (!smooth && bitmap_.format() == QImage::Format_RGB888 && !target.isEmpty()) {
-        painter.drawImage(target.topLeft(), NearestSamples(bitmap_, target.size()));
+        DrawNearestSamples(painter, bitmap_, target);
         return;
     }
     const bool wasSmooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);

@@ -160,6 +160,15 @@ bool IsNearestSample(const QImage& bitmap, QRect target, QPoint drawn, QRgb colo
     }
     return false;
 }
+
+// The bitmap pixel under the centre of device pixel `drawn` of `output`
+// (device pixels), exactly.
+QRgb DeviceSample(const QImage& bitmap, QRect output, QPoint drawn) {
+    const QPoint inOutput = drawn - output.topLeft();
+    const int sx = (2 * inOutput.x() + 1) * bitmap.width() / (2 * output.width());
+    const int sy = (2 * inOutput.y() + 1) * bitmap.height() / (2 * output.height());
+    return bitmap.pixel(sx, sy);
+}
 } // namespace
 
 class PictureBoxTest : public QObject {
@@ -175,6 +184,8 @@ private slots:
     void boxOutsideRepaintedAreaIsNotDecoded();
     void repaintAndUncoveringReuseTheBitmap();
     void drawnPixels();
+    void devicePixelSamples_data();
+    void devicePixelSamples();
     void press_data();
     void press();
     void doubleClick_data();
@@ -304,6 +315,73 @@ void PictureBoxTest::drawnPixels() {
                         qPrintable(QString("%1 at %2,%3").arg(box->objectName()).arg(x).arg(y)));
                 }
             }
+        }
+    }
+}
+
+void PictureBoxTest::devicePixelSamples_data() {
+    QTest::addColumn<QString>("asset");
+    QTest::addColumn<QSize>("boxSize");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QRect>("repainted");
+
+    const QImage::Format rgb32 = QImage::Format_RGB32;
+    QTest::newRow("wide, ratio 1") << "computer.jpg" << QSize(100, 97) << 1.0 << rgb32 << QRect();
+    QTest::newRow("wide, ratio 2") << "computer.jpg" << QSize(100, 97) << 2.0 << rgb32 << QRect();
+    QTest::newRow("tall, ratio 2") << "penguins.jpg" << QSize(100, 153) << 2.0 << rgb32 << QRect();
+    QTest::newRow("ratio 2, premultiplied") << "crystals.jpg" << QSize(100, 153) << 2.0
+                                            << QImage::Format_ARGB32_Premultiplied << QRect();
+    // A device the samples cannot be written into directly goes through Qt's drawing.
+    QTest::newRow("ratio 2, 24-bit device")
+        << "portrait.jpg" << QSize(100, 153) << 2.0 << QImage::Format_RGB888 << QRect();
+    QTest::newRow("ratio 3") << "computer.jpg" << QSize(100, 97) << 3.0 << rgb32 << QRect();
+    QTest::newRow("ratio 2, part repainted")
+        << "computer.jpg" << QSize(100, 97) << 2.0 << rgb32 << QRect(13, 7, 41, 30);
+    QTest::newRow("ratio 1, part repainted")
+        << "penguins.jpg" << QSize(100, 153) << 1.0 << rgb32 << QRect(60, 100, 50, 60);
+}
+
+// At any device pixel ratio every device pixel of the picture's rectangle is the
+// nearest bitmap sample at the device's resolution, and nothing outside the
+// rectangle or the repainted part is touched.
+void PictureBoxTest::devicePixelSamples() {
+    QFETCH(QString, asset);
+    QFETCH(QSize, boxSize);
+    QFETCH(qreal, ratio);
+    QFETCH(QImage::Format, format);
+    QFETCH(QRect, repainted);
+
+    TImage box;
+    box.resize(boxSize);
+    box.SetProportional(true);
+    box.SetPicture(PictureOf(Record("TJPEGImage", ReadAsset(qPrintable(asset)))));
+    auto* picture = dynamic_cast<TJPEGImage*>(box.Picture());
+    QVERIFY(picture != nullptr);
+    picture->Decode();
+    const QImage& bitmap = picture->Bitmap();
+
+    QImage device(boxSize * ratio, format);
+    device.setDevicePixelRatio(ratio);
+    device.fill(kYellow);
+    const QRegion region = repainted.isNull() ? QRegion(box.rect()) : QRegion(repainted);
+    // render() places the region's top-left corner at the offset given.
+    box.render(&device, region.boundingRect().topLeft(), region, QWidget::RenderFlags());
+
+    const QRect output(box.PictureRect().topLeft() * ratio, box.PictureRect().size() * ratio);
+    const QRect paintedPart(region.boundingRect().topLeft() * ratio,
+                            region.boundingRect().size() * ratio);
+    for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x) {
+            const QPoint at(x, y);
+            const QRgb expected = output.contains(at) && paintedPart.contains(at)
+                                      ? DeviceSample(bitmap, output, at)
+                                      : kYellow.rgb();
+            QVERIFY2(device.pixel(at) == expected, qPrintable(QString("at %1,%2 %3 %4")
+                                                                  .arg(x)
+                                                                  .arg(y)
+                                                                  .arg(device.pixel(at), 0, 16)
+                                                                  .arg(expected, 0, 16)));
         }
     }
 }
