@@ -4,59 +4,66 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
-// The source index under the centre of output index i of n, for a source of m:
-// (2i + 1) m / 2n, stepped along i without a division per step.
-class SourceIndexStep {
-public:
-    SourceIndexStep(int first, int n, int m)
-        : denominator_(2LL * n), stepWhole_(2LL * m / denominator_),
-          stepRest_(2LL * m % denominator_) {
-        const long long numerator = (2LL * first + 1) * m;
-        index_ = numerator / denominator_;
-        rest_ = numerator % denominator_;
-    }
+// The source index under the centre of output index i of n, for a source of m.
+int SourceIndex(int i, int n, int m) {
+    return static_cast<int>((2LL * i + 1) * m / (2LL * n));
+}
 
-    int Index() const { return static_cast<int>(index_); }
-
-    void Next() {
-        index_ += stepWhole_;
-        rest_ += stepRest_;
-        if (rest_ >= denominator_) {
-            rest_ -= denominator_;
-            ++index_;
-        }
-    }
-
-private:
-    long long denominator_;
-    long long stepWhole_;
-    long long stepRest_;
-    long long index_ = 0;
-    long long rest_ = 0;
-};
-
-// Fills `span` (the output rectangle's columns from `firstColumn` on) from one
-// bitmap row of `bitmapWidth` pixels sampled for `outputWidth` columns.
-void SampleRow(const uchar* source, int bitmapWidth, int outputWidth, int firstColumn, QRgb* span,
-               int count) {
-    SourceIndexStep column(firstColumn, outputWidth, bitmapWidth);
-    for (int x = 0; x < count; ++x, column.Next()) {
-        const uchar* pixel = source + 3 * column.Index();
-        span[x] = qRgb(pixel[0], pixel[1], pixel[2]);
+// The opaque 0xAARRGGBB colour of the R, G, B bytes at `pixel`, read with one
+// load of four bytes (the fourth belongs to the next pixel or the row's end).
+QRgb OpaqueRgb(const uchar* pixel) {
+    std::uint32_t word;
+    std::memcpy(&word, pixel, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) {
+        return 0xff000000u | (__builtin_bswap32(word) >> 8);
+    } else {
+        return 0xff000000u | (word >> 8);
     }
 }
+
+// Columns are sampled in strips of this many, their byte offsets into a bitmap
+// row worked out once per strip and kept on the stack.
+constexpr int StripColumns = 512;
 
 // Samples the part `area` (device pixels) of the output rectangle `output`
 // into a 32-bit image whose pixels are the device's.
 void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QImage& device) {
-    SourceIndexStep row(area.top() - output.top(), output.height(), bitmap.height());
-    for (int y = area.top(); y <= area.bottom(); ++y, row.Next()) {
-        auto* line = reinterpret_cast<QRgb*>(device.scanLine(y));
-        SampleRow(bitmap.constScanLine(row.Index()), bitmap.width(), output.width(),
-                  area.left() - output.left(), line + area.left(), area.width());
+    const uchar* bitmapBits = bitmap.constBits();
+    const qsizetype bitmapStride = bitmap.bytesPerLine();
+    uchar* deviceBits = device.bits();
+    const qsizetype deviceStride = device.bytesPerLine();
+    int columnBytes[StripColumns];
+    for (int stripLeft = area.left(); stripLeft <= area.right(); stripLeft += StripColumns) {
+        const int count = std::min(StripColumns, area.right() + 1 - stripLeft);
+        for (int x = 0; x < count; ++x) {
+            columnBytes[x] =
+                3 * SourceIndex(stripLeft + x - output.left(), output.width(), bitmap.width());
+        }
+        // A pixel whose row goes on for a byte after it is read as one word.
+        int wordColumns = count;
+        while (wordColumns > 0 && columnBytes[wordColumns - 1] + 4 > bitmapStride) {
+            --wordColumns;
+        }
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const uchar* source =
+                bitmapBits +
+                bitmapStride * SourceIndex(y - output.top(), output.height(), bitmap.height());
+            auto* target = reinterpret_cast<QRgb*>(deviceBits + deviceStride * y) + stripLeft;
+            for (int x = 0; x < wordColumns; ++x) {
+                target[x] = OpaqueRgb(source + columnBytes[x]);
+            }
+            for (int x = wordColumns; x < count; ++x) {
+                const uchar* pixel = source + columnBytes[x];
+                target[x] = qRgb(pixel[0], pixel[1], pixel[2]);
+            }
+        }
     }
 }
 
