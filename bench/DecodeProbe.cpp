@@ -1,6 +1,7 @@
-// Decode time of each photograph: through TJPEGImage, and through a plain
-// libjpeg loop with the same parameters (the library's own floor).
-// Usage: bench_decode <runs> file.jpg...; prints "file ours_ms floor_ms" lines.
+// Decode time of each photograph through TJPEGImage against a plain libjpeg
+// loop with the same parameters in the same process (the library's own
+// floor), both into fresh memory, in alternating order.
+// Usage: bench_decode <rounds> file.jpg...; prints "<file> <round> <ours ms> <floor ms>".
 #include "bench/MonotonicClock.h"
 #include "toolkit/PaletteScreen.h"
 #include "toolkit/TJPEGImage.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -20,22 +22,17 @@ std::vector<std::uint8_t> ReadFile(const char* path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-double Median(std::vector<std::int64_t> times) {
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2] / 1e6;
-}
-
-std::int64_t OurDecode(const std::vector<std::uint8_t>& stream) {
+double OurDecode(const std::vector<std::uint8_t>& stream) {
     TJPEGImage picture;
     picture.LoadFromStream(stream);
     const std::int64_t start = MonotonicNanoseconds();
     picture.Decode();
-    return MonotonicNanoseconds() - start;
+    return (MonotonicNanoseconds() - start) / 1e6;
 }
 
 void Quiet(j_common_ptr, int) {}
 
-std::int64_t LibraryDecode(const std::vector<std::uint8_t>& stream) {
+double LibraryDecode(const std::vector<std::uint8_t>& stream) {
     const std::int64_t start = MonotonicNanoseconds();
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
@@ -49,33 +46,44 @@ std::int64_t LibraryDecode(const std::vector<std::uint8_t>& stream) {
     info.do_block_smoothing = TRUE;
     jpeg_start_decompress(&info);
     const std::size_t stride = static_cast<std::size_t>(info.output_width) * info.output_components;
-    std::vector<unsigned char> pixels(stride * info.output_height);
+    auto* pixels = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &pixels[info.output_scanline * stride];
+        JSAMPROW row = pixels + info.output_scanline * stride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return MonotonicNanoseconds() - start;
+    std::free(pixels);
+    return (MonotonicNanoseconds() - start) / 1e6;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s runs file.jpg...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s rounds file.jpg...\n", argv[0]);
         return 2;
     }
+    // A fixed threshold: every bitmap is mapped afresh and unmapped when freed,
+    // instead of glibc raising the threshold and reusing warm heap pages.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     PaletteScreen::OverrideDepth(24);
-    const int runs = std::max(1, std::atoi(argv[1]));
+    const int rounds = std::max(1, std::atoi(argv[1]));
     for (int f = 2; f < argc; ++f) {
         const std::vector<std::uint8_t> stream = ReadFile(argv[f]);
-        std::vector<std::int64_t> ours;
-        std::vector<std::int64_t> floor;
-        for (int i = 0; i < runs; ++i) {
-            ours.push_back(OurDecode(stream));
-            floor.push_back(LibraryDecode(stream));
+        OurDecode(stream);
+        LibraryDecode(stream);
+        for (int round = 1; round <= rounds; ++round) {
+            double ours = 0;
+            double floor = 0;
+            if (round % 2 == 0) {
+                ours = OurDecode(stream);
+                floor = LibraryDecode(stream);
+            } else {
+                floor = LibraryDecode(stream);
+                ours = OurDecode(stream);
+            }
+            std::printf("%s %d %.4f %.4f\n", argv[f], round, ours, floor);
         }
-        std::printf("%s %.3f %.3f\n", argv[f], Median(ours), Median(floor));
     }
     return 0;
 }

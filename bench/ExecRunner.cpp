@@ -1,8 +1,11 @@
-// Starts a program several times and reports medians: the time from just
-// before exec to the moment the program prints on its first output line (or
-// to its exit with --until-exit), and its peak resident memory.
-// Usage: bench_exec <runs> [--until-exit] program [args...]
-// Prints "<median ms> <median peak kB> <rest of the first run's output>".
+// Starts several programs in interleaved rounds, rotating their order each
+// round so that none always runs first (on a cold cache) or last, and prints
+// one line per run:
+//   <name> <round> <ms> <peak kB> <the program's further output>
+// where ms runs from just before exec to the moment the program prints as its
+// first output line (or to its exit with --until-exit), and peak kB is its
+// peak resident memory. One round before the first is run and not printed.
+// Usage: bench_exec <rounds> [--until-exit] -- name program [args...] [-- name program ...]
 #include "bench/MonotonicClock.h"
 
 #include <algorithm>
@@ -16,6 +19,11 @@
 #include <vector>
 
 namespace {
+struct Command {
+    std::string name;
+    std::vector<char*> argv;
+};
+
 struct Run {
     double milliseconds = 0;
     long peakKilobytes = 0;
@@ -32,7 +40,7 @@ std::string ReadAll(int fd) {
     return text;
 }
 
-Run RunOnce(char** command, bool untilExit) {
+Run RunOnce(const Command& command, bool untilExit) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         std::perror("pipe");
@@ -44,8 +52,8 @@ Run RunOnce(char** command, bool untilExit) {
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        execvp(command[0], command);
-        std::perror(command[0]);
+        execvp(command.argv[0], command.argv.data());
+        std::perror(command.argv[0]);
         _exit(127);
     }
     close(pipeFds[1]);
@@ -57,7 +65,7 @@ Run RunOnce(char** command, bool untilExit) {
     wait4(child, &status, 0, &usage);
     const std::int64_t end = MonotonicNanoseconds();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", command[0]);
+        std::fprintf(stderr, "%s failed\n", command.argv[0]);
         std::exit(1);
     }
     const std::int64_t marked = untilExit ? end : std::atoll(run.output.c_str());
@@ -66,40 +74,63 @@ Run RunOnce(char** command, bool untilExit) {
     return run;
 }
 
-template <class T> T Median(std::vector<T> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
+// Everything after the first line, on one line.
+std::string FurtherOutput(const std::string& output, bool untilExit) {
+    if (untilExit) {
+        return output;
+    }
+    const auto lineEnd = output.find('\n');
+    return lineEnd == std::string::npos ? std::string() : output.substr(lineEnd + 1);
+}
+
+std::vector<Command> ParseCommands(int argc, char** argv, int first) {
+    std::vector<Command> commands;
+    for (int i = first; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            if (i + 1 >= argc) {
+                break;
+            }
+            commands.push_back({argv[i + 1], {}});
+            ++i;
+        } else if (!commands.empty()) {
+            commands.back().argv.push_back(argv[i]);
+        }
+    }
+    for (Command& command : commands) {
+        command.argv.push_back(nullptr);
+    }
+    std::erase_if(commands, [](const Command& command) { return command.argv.size() < 2; });
+    return commands;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s runs [--until-exit] program [args...]\n", argv[0]);
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s rounds [--until-exit] -- name program [args...] ...\n",
+                     argv[0]);
         return 2;
     }
-    const int runs = std::max(1, std::atoi(argv[1]));
-    int first = 2;
-    const bool untilExit = std::strcmp(argv[first], "--until-exit") == 0;
-    if (untilExit) {
-        ++first;
+    const int rounds = std::max(1, std::atoi(argv[1]));
+    const bool untilExit = std::strcmp(argv[2], "--until-exit") == 0;
+    const std::vector<Command> commands = ParseCommands(argc, argv, untilExit ? 3 : 2);
+    if (commands.empty()) {
+        std::fprintf(stderr, "no command given\n");
+        return 2;
     }
-    std::vector<double> times;
-    std::vector<long> peaks;
-    std::string firstOutput;
-    for (int i = 0; i < runs; ++i) {
-        Run run = RunOnce(argv + first, untilExit);
-        times.push_back(run.milliseconds);
-        peaks.push_back(run.peakKilobytes);
-        if (i == 0) {
-            firstOutput = run.output;
+    const std::size_t count = commands.size();
+    for (int round = 0; round <= rounds; ++round) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Command& command = commands[(i + static_cast<std::size_t>(round)) % count];
+            Run run = RunOnce(command, untilExit);
+            if (round == 0) {
+                continue;
+            }
+            std::string rest = FurtherOutput(run.output, untilExit);
+            std::replace(rest.begin(), rest.end(), '\n', ' ');
+            std::printf("%s %d %.3f %ld %s\n", command.name.c_str(), round, run.milliseconds,
+                        run.peakKilobytes, rest.c_str());
+            std::fflush(stdout);
         }
     }
-    std::string rest;
-    if (!untilExit) {
-        const auto lineEnd = firstOutput.find('\n');
-        rest = lineEnd == std::string::npos ? "" : firstOutput.substr(lineEnd + 1);
-        std::replace(rest.begin(), rest.end(), '\n', ' ');
-    }
-    std::printf("%.3f %ld %s\n", Median(times), Median(peaks), rest.c_str());
     return 0;
 }

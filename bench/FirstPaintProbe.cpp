@@ -1,20 +1,19 @@
 // The program as it starts, stopped at its first complete paint: prints the
-// moment all four pictures were decoded and drawn, then the median time of a
-// full repaint of the window, and quits.
+// moment the window with all four pictures decoded and drawn is on the screen,
+// then the median time of a full repaint of the window, and quits.
 #include "app/ProgramStart.h"
-#include "bench/MonotonicClock.h"
+#include "bench/PaintedMoment.h"
+#include "bench/RepaintTiming.h"
 #include "main_window/TForm1.h"
 #include "toolkit/TImage.h"
 #include "toolkit/TJPEGImage.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
-constexpr int kRepaints = 300;
 
 bool AllPicturesDrawn(const TForm1& form) {
     for (const TImage* box : {form.Image1, form.Image2, form.Image4, form.Image3}) {
@@ -26,35 +25,51 @@ bool AllPicturesDrawn(const TForm1& form) {
     return true;
 }
 
-double MedianRepaintMilliseconds(QWidget& window) {
-    std::vector<std::int64_t> times;
-    for (int i = 0; i < kRepaints; ++i) {
-        const std::int64_t start = MonotonicNanoseconds();
-        window.repaint();
-        times.push_back(MonotonicNanoseconds() - start);
+// Looks after each paint of a picture box, once the event loop is back from
+// it, whether the window is complete.
+class CompletePaintWatch : public QObject {
+public:
+    CompletePaintWatch(TApplication& application, QObject* owner)
+        : QObject(owner), application_(application) {
+        for (TImage* box : {Form1->Image1, Form1->Image2, Form1->Image4, Form1->Image3}) {
+            box->installEventFilter(this);
+        }
     }
-    std::nth_element(times.begin(), times.begin() + kRepaints / 2, times.end());
-    return times[kRepaints / 2] / 1e6;
-}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !checkPending_ && !done_) {
+            checkPending_ = true;
+            QTimer::singleShot(0, this, &CompletePaintWatch::Check);
+        }
+        return false;
+    }
+
+private:
+    void Check() {
+        checkPending_ = false;
+        if (!AllPicturesDrawn(*Form1)) {
+            return;
+        }
+        done_ = true;
+        PrintPaintedMoment();
+        // The controls live on the scrolled content widget; repainting the
+        // top-level form itself paints nothing on offscreen.
+        std::printf("%.4f\n", MedianRepaintMilliseconds(*Form1->Scroller()->widget()));
+        std::fflush(stdout);
+        application_.RequestQuit();
+    }
+
+    TApplication& application_;
+    bool checkPending_ = false;
+    bool done_ = false;
+};
+
 } // namespace
 
+// Starts exactly as the program does.
 int main(int argc, char** argv) {
     return ProgramStart::Run(argc, argv, Form1, [](TApplication& application) {
-        auto* poll = new QTimer(Form1);
-        poll->setInterval(0);
-        QObject::connect(poll, &QTimer::timeout, [poll, &application] {
-            if (!AllPicturesDrawn(*Form1)) {
-                return;
-            }
-            const std::int64_t drawnAt = MonotonicNanoseconds();
-            poll->stop();
-            // The controls live on the scrolled content widget; repainting the
-            // top-level form itself paints nothing on offscreen.
-            std::printf("%lld\n%.4f\n", static_cast<long long>(drawnAt),
-                        MedianRepaintMilliseconds(*Form1->Scroller()->widget()));
-            std::fflush(stdout);
-            application.RequestQuit();
-        });
-        poll->start();
+        new CompletePaintWatch(application, Form1);
     });
 }

@@ -1,47 +1,176 @@
 #!/usr/bin/env bash
-# Prints the start, decode, repaint and memory figures of the program as ratios
-# against their anchors, measured side by side on the offscreen platform.
-# Usage: tools/bench.sh <build directory>; goals, not tests.
+# Measures the program against its floors and prints each figure as
+# median [min-max] with its ratio against the goal, saying when a goal is missed.
+#
+# The floors are built in bench/: a bare Qt window that draws one line of
+# DejaVu Sans text ("text"), and the same window that also decodes the four
+# photographs with plain libjpeg inside its first paint and draws them shrunk by
+# nearest samples ("floor"). Program and anchors run interleaved, their order
+# rotated each round, pinned to a few processors, offscreen and on a real X
+# server (Xvfb with openbox, started here). Ratios are taken per round.
+#
+# Usage: tools/bench.sh <build directory>
+# BENCH_ROUNDS (default 21, at least 15), BENCH_CPUS (default 2,3): the processors.
+# Goals, not tests.
 set -euo pipefail
 build=${1:-build}
-runs=${BENCH_RUNS:-21}
+rounds=${BENCH_ROUNDS:-21}
+((rounds >= 15)) || rounds=15
+cpus=${BENCH_CPUS:-2,3}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench="$build/bench"
 pictures=(portrait crystals penguins computer)
 
-cmake --build "$build" --target bench_exec bench_bare_window bench_decode bench_first_paint \
-    -j "${JOBS:-4}" >/dev/null
-command -v djpeg >/dev/null || { echo "djpeg (libjpeg-turbo-progs) is needed" >&2; exit 1; }
+cmake --build "$build" --target bench_all -j "${JOBS:-4}" >/dev/null
 
-export QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0
+work=$(mktemp -d)
+x_pids=()
+cleanup() {
+    for pid in "${x_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
-calc() { awk "BEGIN { printf \"%.3f\", $1 }"; }
-ratio() { calc "($1) / ($2)"; }
+export QT_ENABLE_HIGHDPI_SCALING=0
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# bench_exec prints: median ms, median peak kB, then the program's further output.
-read -r program_ms program_kb repaint_ms < <("$bench/bench_exec" "$runs" "$bench/bench_first_paint")
-read -r bare_ms bare_kb < <("$bench/bench_exec" "$runs" "$bench/bench_bare_window")
-djpeg_total_ms=0
-declare -A djpeg_ms
-for picture in "${pictures[@]}"; do
-    read -r ms _ < <("$bench/bench_exec" "$runs" --until-exit \
-        djpeg -dct float -outfile /dev/null "$root/assets/$picture.jpg")
-    djpeg_ms[$picture]=$ms
-    djpeg_total_ms=$(calc "$djpeg_total_ms + $ms")
-done
+pinned() {
+    if command -v taskset >/dev/null; then
+        taskset -c "$cpus" "$@"
+    else
+        "$@"
+    fi
+}
 
-echo "start to first complete paint: ${program_ms} ms; bare window ${bare_ms} ms + djpeg ${djpeg_total_ms} ms"
-echo "  ratio $(ratio "$program_ms" "$bare_ms + $djpeg_total_ms")   (goal <= 1.10)"
+# Statistics over the runner's lines "<name> <round> <values...>".
+# values FILE NAME COLUMN: median [min-max] of that column.
+# ratio FILE A B COLUMN: the same of A / B, round by round.
+# difference FILE A B COLUMN SCALE [DIGITS]: the same of (A - B) / SCALE, round by round.
+stats() {
+    awk -v mode="$1" -v a="$3" -v b="$4" -v col="$5" -v scale="${6:-1}" -v digits="${7:-3}" '
+        $1 == a { x[$2] = $col }
+        $1 == b { y[$2] = $col }
+        END {
+            n = 0
+            for (r in x) {
+                if (mode == "values") v[n++] = x[r]
+                else if (!(r in y)) continue
+                else if (mode == "ratio") v[n++] = x[r] / y[r]
+                else v[n++] = (x[r] - y[r]) / scale
+            }
+            for (i = 1; i < n; i++) {
+                t = v[i]
+                for (j = i - 1; j >= 0 && v[j] > t; j--) v[j + 1] = v[j]
+                v[j + 1] = t
+            }
+            m = n % 2 ? v[(n - 1) / 2] : (v[n / 2 - 1] + v[n / 2]) / 2
+            f = "%." digits "f"
+            printf f " [" f "-" f "]", m, v[0], v[n - 1]
+        }' "$2"
+}
+values() { stats values "$1" "$2" "" "$3" 1 "${4:-3}"; }
+kilobytes() { values "$1" "$2" 4 0; }
+ratio() { stats ratio "$@"; }
+difference() { stats difference "$@"; }
 
-echo "decode, ours against djpeg -dct float (whole process) and against a plain libjpeg loop:"
-for picture in "${pictures[@]}"; do
-    read -r _ ours floor < <("$bench/bench_decode" "$runs" "$root/assets/$picture.jpg")
-    echo "  $picture: ${ours} ms; djpeg ${djpeg_ms[$picture]} ms, ratio $(ratio "$ours" "${djpeg_ms[$picture]}")   (goal <= 1.05); libjpeg loop ${floor} ms, ratio $(ratio "$ours" "$floor")"
-done
+# verdict "median [min-max]" GOAL: the median against an upper goal.
+verdict() {
+    awk -v m="${1%% *}" -v goal="$2" 'BEGIN {
+        printf "goal <= %s: %s (%.2f of the goal)", goal, m <= goal ? "met" : "MISSED", m / goal }'
+}
 
-echo "full repaint after decoding: ${repaint_ms} ms   (goal <= 0.2 ms)"
+startup_figures() {
+    local raw=$1 where=$2
+    pinned "$bench/bench_exec" "$rounds" \
+        -- program "$bench/bench_first_paint" \
+        -- floor "$bench/bench_floor_window" \
+        -- text "$bench/bench_text_window" >"$raw"
+    echo "== $where, $rounds interleaved rounds"
+    local start repaint memory
+    start=$(ratio "$raw" program floor 3)
+    echo "start to complete first paint: program $(values "$raw" program 3) ms;" \
+        "floor $(values "$raw" floor 3) ms; text window $(values "$raw" text 3) ms"
+    echo "  ratio to the floor $start   ($(verdict "$start" 1.03))"
+    repaint=$(ratio "$raw" program text 5)
+    echo "full repaint: program $(values "$raw" program 5) ms; text window $(values "$raw" text 5) ms;" \
+        "floor $(values "$raw" floor 5) ms"
+    echo "  ratio to the text window $repaint   ($(verdict "$repaint" 2))"
+    memory=$(difference "$raw" program floor 4 1024)
+    echo "peak resident memory: program $(kilobytes "$raw" program) kB; floor $(kilobytes "$raw" floor) kB"
+    echo "  above the floor $memory MiB   ($(verdict "$memory" 1))"
+}
 
-bitmaps_kb=$(calc "6300000 / 1024")
-extra_mb=$(calc "($program_kb - $bare_kb - $bitmaps_kb) / 1024")
-printf 'peak resident memory: %s kB; bare window %s kB + bitmaps %.0f kB; extra %+.2f MB   (goal <= +3 MB)\n' \
-    "$program_kb" "$bare_kb" "$bitmaps_kb" "$extra_mb"
+start_x_server() {
+    # Xvfb picks a free display and names it on descriptor 3.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$work/display" >/dev/null 2>&1 &
+    x_pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && grep -q $'\n' "$work/display" && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+    openbox >/dev/null 2>&1 &
+    x_pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+}
+
+decode_figures() {
+    local raw=$work/decode
+    local files=()
+    for picture in "${pictures[@]}"; do
+        files+=("$root/assets/$picture.jpg")
+    done
+    pinned "$bench/bench_decode" "$rounds" "${files[@]}" >"$raw"
+    echo "== decode, ours against a plain libjpeg loop in the same process, fresh memory"
+    for picture in "${pictures[@]}"; do
+        local file=$root/assets/$picture.jpg
+        awk -v f="$file" '$1 == f { print "ours", $2, $3; print "floor", $2, $4 }' "$raw" >"$raw.$picture"
+        local r
+        r=$(ratio "$raw.$picture" ours floor 3)
+        echo "  $picture: ours $(values "$raw.$picture" ours 3) ms; libjpeg $(values "$raw.$picture" floor 3) ms;" \
+            "ratio $r   ($(verdict "$r" 1.01))"
+    done
+}
+
+# How start-up and memory grow with the large picture's pixels: per added
+# million pixels from 1x to 4x and from 4x to 16x; linear growth keeps both alike.
+growth_figures() {
+    local raw=$work/growth
+    pinned "$bench/bench_exec" "$rounds" \
+        -- program1 "$bench/bench_first_paint" -- program4 "$bench/bench_first_paint_4x" \
+        -- program16 "$bench/bench_first_paint_16x" -- floor1 "$bench/bench_floor_window" \
+        -- floor4 "$bench/bench_floor_window_4x" -- floor16 "$bench/bench_floor_window_16x" >"$raw"
+    echo "== growth with the large picture's pixels (1.92, 7.68, 30.72 Mpixel), offscreen"
+    for size in 1 4 16; do
+        echo "  ${size}x: program $(values "$raw" "program$size" 3) ms, $(kilobytes "$raw" "program$size") kB;" \
+            "floor $(values "$raw" "floor$size" 3) ms, $(kilobytes "$raw" "floor$size") kB;" \
+            "ratio $(ratio "$raw" "program$size" "floor$size" 3)"
+    done
+    for who in program floor; do
+        echo "  $who per added Mpixel: 1x-4x $(difference "$raw" "${who}4" "${who}1" 3 5.76) ms," \
+            "$(difference "$raw" "${who}4" "${who}1" 4 5.76 0) kB;" \
+            "4x-16x $(difference "$raw" "${who}16" "${who}4" 3 23.04) ms," \
+            "$(difference "$raw" "${who}16" "${who}4" 4 23.04 0) kB"
+    done
+}
+
+echo "pinned to processors $cpus; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+export QT_QPA_PLATFORM=offscreen
+startup_figures "$work/offscreen" offscreen
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
+    start_x_server
+    QT_QPA_PLATFORM=xcb startup_figures "$work/x11" "X server (Xvfb $DISPLAY, openbox)"
+    QT_QPA_PLATFORM=offscreen
+else
+    echo "== X server: Xvfb and openbox are needed; not measured"
+fi
+decode_figures
+growth_figures
+echo "load average after $(cut -d' ' -f1-3 /proc/loadavg)"
