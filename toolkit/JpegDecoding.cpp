@@ -1,8 +1,9 @@
 #include "toolkit/JpegDecoding.h"
 
+#include "platform/BitmapMemory.h"
+
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -117,7 +118,7 @@ int DecodeJpeg(std::span<const std::uint8_t> stream, bool quantize, JpegBitmap& 
     info.err = InstallErrorManager(errors);
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_decompress(&info);
-        std::free(pixels);
+        Platform::FreeBitmapPixels(pixels);
         bitmap.pixels = nullptr;
         return errors.base.msg_code;
     }
@@ -128,7 +129,7 @@ int DecodeJpeg(std::span<const std::uint8_t> stream, bool quantize, JpegBitmap& 
     jpeg_start_decompress(&info);
     const int stride = RowStride(info);
     pixels = static_cast<unsigned char*>(
-        std::malloc(static_cast<std::size_t>(stride) * info.output_height));
+        Platform::AllocateBitmapPixels(static_cast<std::size_t>(stride) * info.output_height));
     if (pixels == nullptr) {
         ERREXIT1(&info, JERR_OUT_OF_MEMORY, 0);
     }

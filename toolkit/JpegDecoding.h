@@ -16,8 +16,8 @@ struct JpegHeader {
 // Reads up to the first scan; decodes no image data.
 int ReadJpegHeader(std::span<const std::uint8_t> stream, JpegHeader& header);
 
-// Rows top first, each `stride` bytes apart. `pixels` comes from std::malloc
-// and belongs to the caller; on failure it is null.
+// Rows top first, each `stride` bytes apart. `pixels` comes from
+// Platform::AllocateBitmapPixels and belongs to the caller; on failure it is null.
 struct JpegBitmap {
     unsigned char* pixels = nullptr;
     int width = 0;

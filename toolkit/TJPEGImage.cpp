@@ -1,16 +1,17 @@
 #include "toolkit/TJPEGImage.h"
 
+#include "platform/BitmapMemory.h"
+
 #include "toolkit/EJPEG.h"
 #include "toolkit/JpegDecoding.h"
 #include "toolkit/NearestSampling.h"
 #include "toolkit/PaletteScreen.h"
 
 #include <QPainter>
-#include <cstdlib>
 
 namespace {
 void FreePixels(void* pixels) {
-    std::free(pixels);
+    Platform::FreeBitmapPixels(pixels);
 }
 
 // The bitmap takes the decoded rows over without a copy.

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QTest>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -45,6 +46,7 @@ private slots:
     void decodeEqualsLibjpeg_data();
     void decodeEqualsLibjpeg();
     void paletteDecode();
+    void largeBitmapOnHugePageBoundary();
     void failedDecodeIsRaisedOnce();
     void fitPictureRect_data();
     void fitPictureRect();
@@ -194,6 +196,21 @@ void PictureDecodingTest::paletteDecode() {
     const QImage reference = ReferenceDecode(stream, true);
     QCOMPARE(bitmap.colorTable(), reference.colorTable());
     QCOMPARE(bitmap, reference);
+}
+
+// A bitmap of 2 MB or more starts on a huge-page boundary, so that the system
+// can back it with transparent huge pages; smaller ones need not.
+void PictureDecodingTest::largeBitmapOnHugePageBoundary() {
+#ifdef __linux__
+    const QByteArray stream = Encode(1024, 1024, Sampling::YCbCr422);
+    const auto picture = Loaded(stream);
+    picture->Decode();
+    QCOMPARE(picture->Bitmap(), ReferenceDecode(stream, false));
+    const auto address = reinterpret_cast<std::uintptr_t>(picture->Bitmap().constBits());
+    QCOMPARE(address % (std::uintptr_t{2} << 20), std::uintptr_t{0});
+#else
+    QSKIP("huge pages are a Linux matter here");
+#endif
 }
 
 void PictureDecodingTest::failedDecodeIsRaisedOnce() {
