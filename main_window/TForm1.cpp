@@ -11,7 +11,7 @@
 #include "toolkit/EParserError.h"
 #include "toolkit/FormReader.h"
 
-#include <QFile>
+#include <QResource>
 
 TForm1* Form1 = nullptr;
 
@@ -25,13 +25,18 @@ namespace {
 
 const QString kDescriptionFolder = QStringLiteral(":/Unit1/");
 
+// Stored resources are handed out in place, uncopied; compressed ones unpacked.
 QByteArray ReadEmbedded(const QString& name) {
-    QFile file(kDescriptionFolder + name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QResource resource(kDescriptionFolder + name);
+    if (!resource.isValid()) {
         throw EParserError(
             (QStringLiteral("Resource ") + name + QStringLiteral(" not found")).toStdU16String());
     }
-    return file.readAll();
+    if (resource.compressionAlgorithm() != QResource::NoCompression) {
+        return resource.uncompressedData();
+    }
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                   static_cast<qsizetype>(resource.size()));
 }
 
 std::int32_t ParseBox(const TEdit* box) {

@@ -72,11 +72,11 @@ QColor ColorOf(const DfmProperty& property) {
     return *color;
 }
 
-// A picture as the description stores it: a picture record. Raises an error
-// derived from Exception for a malformed record; an unknown kind gives none.
+// A picture as the description stores it: a picture record, whose stream the
+// picture shares rather than copies. Raises an error derived from Exception for
+// a malformed record; an unknown kind gives none.
 std::unique_ptr<TGraphic> PictureOf(const QByteArray& record) {
-    return PictureRecord::Read({reinterpret_cast<const std::uint8_t*>(record.constData()),
-                                static_cast<std::size_t>(record.size())});
+    return PictureRecord::Read(record);
 }
 
 // Binds a handler to an event of the same signature; false for any other pair.

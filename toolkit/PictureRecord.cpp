@@ -39,6 +39,17 @@ std::string_view AsText(std::span<const std::uint8_t> bytes) {
 } // namespace
 
 std::unique_ptr<TGraphic> PictureRecord::Read(std::span<const std::uint8_t> record) {
+    return Read(record, nullptr);
+}
+
+std::unique_ptr<TGraphic> PictureRecord::Read(const QByteArray& record) {
+    return Read({reinterpret_cast<const std::uint8_t*>(record.constData()),
+                 static_cast<std::size_t>(record.size())},
+                &record);
+}
+
+std::unique_ptr<TGraphic> PictureRecord::Read(std::span<const std::uint8_t> record,
+                                              const QByteArray* owner) {
     RecordReader reader(record);
     const std::size_t nameLength = reader.TakeByte();
     auto picture = PictureKinds::Create(AsText(reader.Take(nameLength)));
@@ -49,6 +60,11 @@ std::unique_ptr<TGraphic> PictureRecord::Read(std::span<const std::uint8_t> reco
     if (streamLength < 0) {
         throw EReadError();
     }
-    picture->LoadFromStream(reader.Take(static_cast<std::size_t>(streamLength)));
+    const auto stream = reader.Take(static_cast<std::size_t>(streamLength));
+    if (owner != nullptr) {
+        picture->LoadFromSharedStream(*owner, stream);
+    } else {
+        picture->LoadFromStream(stream);
+    }
     return picture;
 }

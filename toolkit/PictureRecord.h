@@ -2,6 +2,7 @@
 
 #include "toolkit/TGraphic.h"
 
+#include <QByteArray>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -15,4 +16,10 @@ public:
     // ends before the data it announces or announces a negative length, and
     // whatever the picture kind raises for an unusable stream.
     static std::unique_ptr<TGraphic> Read(std::span<const std::uint8_t> record);
+    // The same; the picture may keep the stream by sharing `record`, uncopied.
+    static std::unique_ptr<TGraphic> Read(const QByteArray& record);
+
+private:
+    static std::unique_ptr<TGraphic> Read(std::span<const std::uint8_t> record,
+                                          const QByteArray* owner);
 };

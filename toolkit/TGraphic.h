@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+class QByteArray;
 class QPainter;
 class QRect;
 
@@ -21,6 +22,10 @@ public:
     virtual bool Empty() const = 0;
     // May raise an error derived from Exception when the stream is unusable.
     virtual void LoadFromStream(std::span<const std::uint8_t> stream) = 0;
+    // The same for a stream that lies inside `owner`; a kind that keeps its
+    // stream may share `owner` instead of copying the bytes.
+    virtual void LoadFromSharedStream(const QByteArray& owner,
+                                      std::span<const std::uint8_t> stream);
     // May raise an error derived from Exception; the painter is left as it was.
     virtual void Draw(QPainter& painter, const QRect& target) = 0;
 };

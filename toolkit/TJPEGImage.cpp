@@ -14,6 +14,11 @@ void FreePixels(void* pixels) {
     Platform::FreeBitmapPixels(pixels);
 }
 
+std::span<const std::uint8_t> BytesOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
 // The bitmap takes the decoded rows over without a copy.
 QImage AdoptBitmap(const JpegBitmap& decoded, bool indexed) {
     QImage image(decoded.pixels, decoded.width, decoded.height, decoded.stride,
@@ -35,7 +40,19 @@ bool TJPEGImage::Empty() const {
 }
 
 void TJPEGImage::LoadFromStream(std::span<const std::uint8_t> stream) {
-    stream_.assign(stream.begin(), stream.end());
+    const QByteArray copy(reinterpret_cast<const char*>(stream.data()),
+                          static_cast<qsizetype>(stream.size()));
+    LoadFromSharedStream(copy, BytesOf(copy));
+}
+
+void TJPEGImage::LoadFromSharedStream(const QByteArray& owner,
+                                      std::span<const std::uint8_t> stream) {
+    storage_ = owner;
+    stream_ = stream;
+    ReadHeaders();
+}
+
+void TJPEGImage::ReadHeaders() {
     width_ = 0;
     height_ = 0;
     multipleScans_ = false;

@@ -2,13 +2,14 @@
 
 #include "toolkit/TGraphic.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <cstdint>
-#include <vector>
+#include <span>
 
-// A JPEG picture: keeps its stream byte for byte, knows its size from the
-// headers, and decodes once, when it is first drawn (or asked to), into a
-// bitmap kept for its whole life. A decode that failed is not tried again.
+// A JPEG picture: keeps its stream byte for byte (a copy, or the record it was
+// loaded from, shared), knows its size from the headers, and decodes once, when it is first drawn
+// (or asked to), into a bitmap kept for its whole life. A decode that failed is not tried again.
 class TJPEGImage : public TGraphic {
 public:
     int Width() const override { return width_; }
@@ -16,6 +17,8 @@ public:
     bool Empty() const override;
     // Reads the headers up to the first scan; raises EJPEG if they are unusable.
     void LoadFromStream(std::span<const std::uint8_t> stream) override;
+    void LoadFromSharedStream(const QByteArray& owner,
+                              std::span<const std::uint8_t> stream) override;
     // Decodes first if needed (raising EJPEG once if that fails), then copies
     // the whole bitmap into `target`.
     void Draw(QPainter& painter, const QRect& target) override;
@@ -25,14 +28,18 @@ public:
     bool Decoded() const { return state_ == State::Decoded; }
     bool DecodeFailed() const { return state_ == State::Failed; }
     bool ProgressiveEncoding() const { return multipleScans_; }
-    const std::vector<std::uint8_t>& Stream() const { return stream_; }
+    std::span<const std::uint8_t> Stream() const { return stream_; }
     // Null until decoded: Format_RGB888, or Format_Indexed8 on a palette screen.
     const QImage& Bitmap() const { return bitmap_; }
 
 private:
     enum class State { NotDecoded, Decoded, Failed };
 
-    std::vector<std::uint8_t> stream_;
+    void ReadHeaders();
+
+    // The bytes stream_ lies in.
+    QByteArray storage_;
+    std::span<const std::uint8_t> stream_;
     int width_ = 0;
     int height_ = 0;
     bool multipleScans_ = false;

@@ -7,9 +7,11 @@
 #include "toolkit/TButton.h"
 #include "toolkit/TEdit.h"
 #include "toolkit/TImage.h"
+#include "toolkit/TJPEGImage.h"
 #include "toolkit/TLabel.h"
 
 #include <QFontMetrics>
+#include <QResource>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -127,6 +129,14 @@ void MainWindowTest::controlTable() {
         QVERIFY(image->Proportional());
         QVERIFY(!image->Stretch() && !image->Center() && !image->Transparent());
         QVERIFY(image->Picture() != nullptr);
+        // The picture keeps the embedded record's own bytes, not a copy of them.
+        const auto* jpeg = dynamic_cast<const TJPEGImage*>(image->Picture());
+        QVERIFY(jpeg != nullptr);
+        const QResource record(QStringLiteral(":/Unit1/") + name + QStringLiteral(".Picture"));
+        QCOMPARE(record.compressionAlgorithm(), QResource::NoCompression);
+        QCOMPARE(static_cast<const void*>(jpeg->Stream().data()),
+                 static_cast<const void*>(record.data() + 15));
+        QCOMPARE(static_cast<qint64>(jpeg->Stream().size()), record.size() - 15);
     }
     QCOMPARE(control->parentWidget(), form.ClientArea());
 }

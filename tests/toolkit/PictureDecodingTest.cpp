@@ -40,6 +40,7 @@ private slots:
     void recordReader_data();
     void recordReader();
     void streamKeptByteForByte();
+    void streamSharedWithRecord();
     void unusableHeadersRaiseAtLoad();
     void headerPassDecodesNothing_data();
     void headerPassDecodesNothing();
@@ -114,6 +115,26 @@ void PictureDecodingTest::streamKeptByteForByte() {
     const auto picture = PictureRecord::Read(Bytes(Record("TJPEGImage", stream)));
     const auto& kept = dynamic_cast<TJPEGImage&>(*picture).Stream();
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(kept.data()), kept.size()), stream);
+}
+
+// Read from a byte array, the picture shares the record's bytes instead of
+// copying them, and keeps them when the record is changed or dropped.
+void PictureDecodingTest::streamSharedWithRecord() {
+    const QByteArray stream = Encode(64, 48, Sampling::YCbCr420);
+    QByteArray record = Record("TJPEGImage", stream);
+    const auto picture = PictureRecord::Read(std::as_const(record));
+    const auto& jpeg = dynamic_cast<TJPEGImage&>(*picture);
+    QCOMPARE(static_cast<const void*>(jpeg.Stream().data()),
+             static_cast<const void*>(record.constData() + 15));
+
+    record.fill('\0');
+    record.clear();
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(jpeg.Stream().data()),
+                        static_cast<qsizetype>(jpeg.Stream().size())),
+             stream);
+    auto& decoded = dynamic_cast<TJPEGImage&>(*picture);
+    decoded.Decode();
+    QCOMPARE(decoded.Bitmap(), ReferenceDecode(stream, false));
 }
 
 void PictureDecodingTest::unusableHeadersRaiseAtLoad() {
