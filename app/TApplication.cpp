@@ -6,6 +6,7 @@
 #include "app/ErrorText.h"
 #include "app/GuardedApplication.h"
 #include "app/NoDisplayGuard.h"
+#include "app/ProgramIcon.h"
 #include "base/EAbort.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/Platform.h"
@@ -14,7 +15,6 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -35,10 +35,7 @@ TApplication::TApplication(int& argc, char** argv) : application_(OpenApplicatio
     DesktopIntegration::Apply(*application_);
     title_ = QString::fromStdU16String(
         DeriveTitle(Platform::ProgramFilePath(), Platform::PathSeparator()));
-    const QIcon icon(QStringLiteral(":/icon/mean.ico"));
-    if (!icon.isNull()) {
-        application_->setWindowIcon(icon);
-    }
+    application_->setWindowIcon(ProgramIcon());
     Toolkit::InstallForFrame(*application_, &TApplication::ReportThroughInstance);
     application_->installEventFilter(this);
     Platform::WatchSettingsAnnouncements();

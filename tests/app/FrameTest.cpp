@@ -8,6 +8,8 @@
 #include "toolkit/ErrorBoundary.h"
 #include "toolkit/TButton.h"
 
+#include <QFile>
+#include <QIcon>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -51,6 +53,7 @@ struct FailingWindow {
 class FrameTest : public QObject {
     Q_OBJECT
 private slots:
+    void programIconNeedsNoImagePlugin();
     void title_data();
     void title();
     void errorBoxText_data();
@@ -64,6 +67,35 @@ private slots:
     void abortIsSilent();
     void foreignErrorIsReported();
 };
+
+// The frame gives the program its icon from pixels built into it, so no image
+// format plugin is loaded at start; the icon is the 32 x 32 picture of
+// assets/mean.png, which shows the same picture as assets/mean.ico.
+void FrameTest::programIconNeedsNoImagePlugin() {
+#ifdef __linux__
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY2(!maps.readAll().contains("/imageformats/"), "an image format plugin is loaded");
+#endif
+    const QIcon icon = QApplication::windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QImage shown =
+        icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+
+    QFile file(QStringLiteral(MEAN_ASSETS_DIR "/mean.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QImage expected;
+    QVERIFY(expected.loadFromData(file.readAll(), "PNG"));
+    expected = expected.convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.size(), expected.size());
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb want = qAlpha(expected.pixel(x, y)) == 0 ? 0u : expected.pixel(x, y);
+            const QRgb got = qAlpha(shown.pixel(x, y)) == 0 ? 0u : shown.pixel(x, y);
+            QVERIFY2(got == want, qPrintable(QString("at %1,%2").arg(x).arg(y)));
+        }
+    }
+}
 
 void FrameTest::title_data() {
     QTest::addColumn<QString>("path");

@@ -41,8 +41,8 @@ class BuildTesting(unittest.TestCase):
         listed = subprocess.run(["ctest", "-N"], cwd=self.folder, capture_output=True, text=True)
         self.assertIn("Total Tests: 0", listed.stdout)
         executables = self.executables()
-        # The program and the tool that makes its embedded pictures, nothing more.
-        self.assertEqual(sorted(executables), ["make_picture_record", "mean"])
+        # The program and the tools that make its embedded pictures and icon, nothing more.
+        self.assertEqual(sorted(executables), ["make_icon_pixels", "make_picture_record", "mean"])
 
     def executables(self):
         reply = os.path.join(self.folder, ".cmake", "api", "v1", "reply")
