@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
+#include <QHash>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -40,6 +42,36 @@ QPalette ClassicPalette() {
 }
 
 } // namespace
+
+QString InstalledFamily(const QString& family) {
+    // The installed fonts do not change while the program runs; each name is
+    // looked up once, in the database's own list (Qt's family queries ask
+    // fontconfig each time).
+    static QHash<QString, QString> resolved;
+    if (const auto known = resolved.constFind(family); known != resolved.constEnd()) {
+        return *known;
+    }
+    const QStringList installed = QFontDatabase::families();
+    const auto spelledAsInstalled = [&installed](const QString& name) {
+        for (const QString& candidate : installed) {
+            if (candidate.compare(name, Qt::CaseInsensitive) == 0) {
+                return candidate;
+            }
+        }
+        return QString();
+    };
+    QString result = spelledAsInstalled(family);
+    const QStringList substitutes = QFont::substitutes(family);
+    for (auto substitute = substitutes.begin(); result.isEmpty() && substitute != substitutes.end();
+         ++substitute) {
+        result = spelledAsInstalled(*substitute);
+    }
+    if (result.isEmpty()) {
+        result = family;
+    }
+    resolved.insert(family, result);
+    return result;
+}
 
 void Apply(QApplication& application) {
     QFont::insertSubstitution(kWindowFaceName, kSubstituteFaceName);

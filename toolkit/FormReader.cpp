@@ -100,7 +100,8 @@ FormReader::FormReader(TForm& form, AttachmentSource attachments, int screenDpi)
 
 void FormReader::Read(const DfmObject& description) {
     // The classic default, for a description that does not name the font.
-    QFont windowFont(QString::fromLatin1(ClassicLook::kWindowFaceName));
+    QFont windowFont(
+        ClassicLook::InstalledFamily(QString::fromLatin1(ClassicLook::kWindowFaceName)));
     windowFont.setPixelSize(kDefaultCharacterHeight);
     form_.setFont(windowFont);
     QRect frame(0, 0, 0, 0);
@@ -237,7 +238,7 @@ bool FormReader::ApplyFontProperty(QWidget* control, const DfmProperty& property
         }
         font.setPixelSize(-height);
     } else if (property.name == u"Font.Name") {
-        font.setFamily(StringOf(property));
+        font.setFamily(ClassicLook::InstalledFamily(StringOf(property)));
     } else if (property.name == u"Font.Charset") {
         if (IdentifierOf(property) != u"DEFAULT_CHARSET") {
             Fail(property, QStringLiteral("supports DEFAULT_CHARSET only"));

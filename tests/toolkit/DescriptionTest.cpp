@@ -8,6 +8,7 @@
 #include "toolkit/TForm.h"
 #include "toolkit/TLabel.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTest>
 
@@ -51,6 +52,8 @@ private slots:
     void readerSetsPublishedFields();
     void labelMeasuresAmpersandsAsMnemonics_data();
     void labelMeasuresAmpersandsAsMnemonics();
+    void readerAsksForTheInstalledFamily_data();
+    void readerAsksForTheInstalledFamily();
 };
 
 void DescriptionTest::parsesEveryKindOfValue() {
@@ -238,6 +241,42 @@ void DescriptionTest::labelMeasuresAmpersandsAsMnemonics() {
     QCOMPARE(label.pos(), QPoint(7, 9));
     QCOMPARE(label.width(), qRound(QFontMetricsF(label.font()).horizontalAdvance(drawnAs)));
     QCOMPARE(label.height(), QFontMetrics(label.font()).height());
+}
+
+void DescriptionTest::readerAsksForTheInstalledFamily_data() {
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("drawnInIt");
+    QTest::newRow("missing, substituted") << "Substituted Face"
+                                          << "DejaVu Sans" << true;
+    QTest::newRow("installed") << "DejaVu Sans"
+                               << "DejaVu Sans" << true;
+    QTest::newRow("missing, no substitute") << "No Such Face"
+                                            << "No Such Face" << false;
+}
+
+// A face the description names but the system lacks is asked for by its
+// installed substitute, so the font is exactly the one the substitution gave.
+void DescriptionTest::readerAsksForTheInstalledFamily() {
+    QFETCH(QString, named);
+    QFETCH(QString, family);
+    QFETCH(bool, drawnInIt);
+    QFont::insertSubstitution(QStringLiteral("Substituted Face"), QStringLiteral("DejaVu Sans"));
+    const QString description = QStringLiteral("object F: TForm1\n  Font.Height = -11\n"
+                                               "  Font.Name = '%1'\n  object L: TLabel\n"
+                                               "    Font.Height = -19\n    Font.Name = '%1'\n"
+                                               "    ParentFont = False\n  end\nend\n")
+                                    .arg(named);
+    TForm form;
+    FormReader reader(
+        form, [](const QString&) { return QByteArray(); }, 96);
+    reader.Read(DfmParser::Parse(description));
+    QWidget* label = form.FindComponent(QStringLiteral("L"));
+    QVERIFY(label != nullptr);
+    for (const QWidget* control : {static_cast<QWidget*>(&form), label}) {
+        QCOMPARE(control->font().family(), family);
+        QCOMPARE(QFontInfo(control->font()).family() == family, drawnInIt);
+    }
 }
 
 QTEST_MAIN(DescriptionTest)
