@@ -1,292 +1,491 @@
-"""Emperor penguins on snow-covered sea ice under a clear sky: one tall bird
-in the foreground, a loose group behind it, a low sun."""
+"""Emperor penguins on wind-packed snow under a clear polar sky: one tall
+bird in the foreground, the colony behind it in many poses and sizes, chicks
+among the adults, a low sun.
+
+Each bird is a set of metaball volumes (body, breast, neck, head posed on
+the neck) turned into a mesh, its plumage painted per vertex from where the
+vertex lies on the body and on the head."""
 
 import math
 import os
 import random
 import sys
 
-import bmesh
 import bpy
-from mathutils import Vector
+import numpy as np
+from mathutils import Euler, Matrix, Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import studio  # noqa: E402
 
-# Body profile of an emperor penguin, metres: height, half-width, half-depth,
-# forward shift of the section centre. The head leans forward over the chest.
-PROFILE = [
-    (0.00, 0.08, 0.07, 0.00),
-    (0.04, 0.18, 0.16, 0.02),
-    (0.14, 0.235, 0.22, 0.045),
-    (0.28, 0.25, 0.24, 0.06),
-    (0.45, 0.23, 0.22, 0.055),
-    (0.62, 0.19, 0.175, 0.035),
-    (0.75, 0.14, 0.13, 0.02),
-    (0.84, 0.098, 0.1, 0.035),
-    (0.92, 0.1, 0.108, 0.05),
-    (0.99, 0.092, 0.1, 0.062),
-    (1.04, 0.074, 0.084, 0.068),
-    (1.08, 0.045, 0.055, 0.068),
-    (1.10, 0.0, 0.0, 0.068),
-]
+# A metaball element's surface lies at this fraction of its size (threshold
+# 0.6, stiffness 2).
+MB_REACH = 0.5725
+NECK = Vector((0.0, -0.025, 0.83))  # where the head turns, in a 1.1 m bird
+
+BLACK = np.array((0.009, 0.010, 0.013))
+WHITE = np.array((0.80, 0.80, 0.78))
+PALE_YELLOW = np.array((0.9, 0.74, 0.34))
+EAR_GOLD = np.array((0.92, 0.48, 0.05))
+CHICK_DOWN = np.array((0.36, 0.36, 0.37))
 
 
 def smoothstep(a, b, x):
-    t = max(0.0, min(1.0, (x - a) / (b - a)))
+    t = np.clip((x - a) / (b - a), 0.0, 1.0)
     return t * t * (3 - 2 * t)
 
 
-def lerp_profile(z):
-    for low, high in zip(PROFILE, PROFILE[1:]):
-        if low[0] <= z <= high[0]:
-            t = (z - low[0]) / (high[0] - low[0])
-            t = t * t * (3 - 2 * t) if high is PROFILE[-1] else t
-            return [a + (b - a) * t for a, b in zip(low, high)]
-    return list(PROFILE[-1])
+class Pose:
+    def __init__(self, head_pitch=0.0, head_yaw=0.0, chick=False, fatness=1.0):
+        self.chick = chick
+        self.fatness = fatness
+        # Pitch down is a positive turn about x: the bill (-y) goes down.
+        self.head = Matrix.Rotation(head_yaw, 3, "Z") @ Matrix.Rotation(head_pitch, 3, "X")
+
+    def to_body(self, local):
+        return NECK + self.head @ Vector(local)
 
 
-def plumage(z, angle):
-    """Feather colour at a height and an angle around the body (0 = front)."""
-    black = (0.012, 0.013, 0.016)
-    white = (0.78, 0.78, 0.76)
-    yellow = (0.85, 0.55, 0.12)
-    pale = (0.86, 0.78, 0.55)
-    front = math.cos(angle)
-    # White front below the neck, bordered sharply by the black back.
-    belly = smoothstep(0.05, 0.28, front) * (1 - smoothstep(0.80, 0.86, z)) * smoothstep(0.02, 0.08, z)
-    # Pale yellow upper breast fading into the white.
-    breast = smoothstep(0.6, 0.82, z) * belly * 0.8
-    # The bright ear patch behind the eye, on both sides.
-    side = abs(math.sin(angle))
-    ear = smoothstep(0.84, 0.88, z) * (1 - smoothstep(0.93, 0.96, z)) * smoothstep(0.7, 0.9, side) * (
-        1 - smoothstep(0.0, 0.3, -front)) * (1 - smoothstep(0.35, 0.6, front))
-    # The patches run down the sides of the neck and meet in a thin wash on the throat.
-    ear_neck = smoothstep(0.80, 0.86, z) * (1 - smoothstep(0.88, 0.92, z)) * smoothstep(0.3, 0.7, side) * (
-        smoothstep(-0.2, 0.4, front)) * 0.9
-    ear_neck = max(ear_neck, smoothstep(0.76, 0.84, z) * (1 - smoothstep(0.84, 0.88, z)) * smoothstep(0.5, 0.9, front) * 0.45)
-    colour = [b + (w - b) * belly for b, w in zip(black, white)]
-    colour = [c + (p - c) * breast for c, p in zip(colour, pale)]
-    patch = max(ear, ear_neck)
-    return [c + (y - c) * patch for c, y in zip(colour, yellow)]
+def body_elements(pose):
+    """(centre, semi-axes, rotation) of the volumes, in a 1.1 m bird facing -y."""
+    f = pose.fatness
+    if pose.chick:
+        parts = [((0, 0.0, 0.34), (0.21 * f, 0.2 * f, 0.34), None),
+                 ((0, -0.02, 0.58), (0.16 * f, 0.15 * f, 0.2), None),
+                 ((0, -0.02, 0.75), (0.11, 0.11, 0.11), None)]
+    else:
+        parts = [((0, 0.0, 0.33), (0.15 * f, 0.15 * f, 0.32), None),
+                 ((0, -0.05, 0.24), (0.135 * f, 0.14 * f, 0.21), None),   # belly
+                 ((0, -0.03, 0.57), (0.11 * f, 0.115, 0.2), None),         # breast
+                 ((0, 0.02, 0.6), (0.1 * f, 0.1, 0.2), None),              # back
+                 ((0, -0.03, 0.78), (0.078, 0.082, 0.1), None),            # neck
+                 ((0, 0.13, 0.06), (0.045, 0.07, 0.02), Euler((0.5, 0, 0)))]  # tail
+    head = []
+    if pose.chick:
+        head.append(((0, -0.03, 0.07), (0.085, 0.09, 0.08), None))
+    else:
+        head.append(((0, -0.04, 0.11), (0.066, 0.085, 0.064), Euler((-0.15, 0, 0))))
+        head.append(((0, -0.01, 0.04), (0.07, 0.075, 0.07), None))       # nape
+    for centre, axes, rot in head:
+        q = pose.head.to_quaternion()
+        if rot:
+            q = q @ rot.to_quaternion()
+        parts.append((tuple(pose.to_body(centre)), axes, q))
+    return parts
 
 
-def penguin_body(name):
+def plumage(points, pose):
+    """Feather colours for vertices of a bird (1.1 m, facing -y)."""
+    x, y, z = points[:, 0], points[:, 1], points[:, 2]
+    r = np.maximum(np.hypot(x, y), 1e-6)
+    front = -y / r
+    side = np.abs(x) / r
+    inverse = np.array(pose.head.transposed())
+    q = (points - np.array(NECK)) @ inverse.T
+    on_head = smoothstep(-0.03, 0.03, q[:, 2])
+    if pose.chick:
+        colour = np.tile(CHICK_DOWN, (len(points), 1))
+        # Black cap and a white face mask round the eyes and cheeks.
+        mask = smoothstep(0.35, 0.6, np.abs(q[:, 0]) / np.maximum(np.hypot(q[:, 0], q[:, 1]), 1e-6))
+        mask *= smoothstep(0.13, 0.09, q[:, 2]) * smoothstep(0.0, 0.03, q[:, 2]) * smoothstep(0.03, -0.03, q[:, 1])
+        head = BLACK + (WHITE - BLACK) * mask[:, None]
+        return colour + (head - colour) * on_head[:, None]
+    # White front that wraps round the lower body and narrows upwards, the
+    # black throat coming down to a point over the breast.
+    limit = -0.05 + 0.5 * smoothstep(0.25, 0.78, z)
+    top = 0.79 - 0.07 * (1 - front)
+    belly = smoothstep(limit - 0.08, limit + 0.08, front) * smoothstep(top + 0.015, top - 0.02, z)
+    belly *= smoothstep(0.0, 0.05, z)
+    colour = BLACK + (WHITE - BLACK) * belly[:, None]
+    breast = smoothstep(0.48, 0.74, z) * belly
+    colour += (PALE_YELLOW - colour) * (0.9 * breast)[:, None]
+    # The gold stripe down each side of the neck, brightest high up, running
+    # into the yellow of the breast.
+    neck = smoothstep(0.68, 0.75, z) * smoothstep(0.86, 0.79, z) * smoothstep(0.55, 0.85, side)
+    neck *= smoothstep(-0.25, 0.05, front) * smoothstep(0.75, 0.45, front)
+    colour += (EAR_GOLD - colour) * (0.8 * neck)[:, None]
+    # On the head everything is black but the ear patch, a comma of gold
+    # behind the eye that runs down to the neck.
+    hx, hy, hz = np.abs(q[:, 0]), q[:, 1], q[:, 2]
+    ear = np.clip(1 - ((hy + 0.018 + 0.25 * (hz - 0.06)) / 0.026) ** 2 - ((hz - 0.055) / 0.05) ** 2, 0, 1)
+    ear = smoothstep(0.0, 0.35, ear) * smoothstep(0.03, 0.05, hx)
+    head = BLACK + (EAR_GOLD - BLACK) * ear[:, None]
+    blend = on_head * smoothstep(-0.02, 0.02, hz)
+    return colour + (head - colour) * blend[:, None]
+
+
+def bird_mesh(name, pose, resolution):
+    ball = bpy.data.metaballs.new(name)
+    ball.resolution = ball.render_resolution = resolution
+    for centre, axes, rotation in body_elements(pose):
+        element = ball.elements.new()
+        element.type = "ELLIPSOID"
+        element.co = centre
+        element.radius = 1.0
+        element.size_x, element.size_y, element.size_z = (a / MB_REACH for a in axes)
+        if rotation is not None:
+            element.rotation = rotation.to_quaternion() if isinstance(rotation, Euler) else rotation
+    holder = bpy.data.objects.new(name, ball)
+    bpy.context.scene.collection.objects.link(holder)
+    graph = bpy.context.evaluated_depsgraph_get()
+    mesh = bpy.data.meshes.new_from_object(holder.evaluated_get(graph))
+    bpy.data.objects.remove(holder)
+    bpy.data.metaballs.remove(ball)
+    count = len(mesh.vertices)
+    points = np.empty(count * 3)
+    mesh.vertices.foreach_get("co", points)
+    colours = np.ones((count, 4))
+    colours[:, :3] = plumage(points.reshape(-1, 3), pose)
+    attribute = mesh.color_attributes.new("plumage", "FLOAT_COLOR", "POINT")
+    attribute.data.foreach_set("color", colours.ravel())
+    for polygon in mesh.polygons:
+        polygon.use_smooth = True
+    return mesh
+
+
+def beak(name):
+    """Long, slightly down-curved bill; the lower mandible carries the orange stripe."""
+    import bmesh
+
     bm = bmesh.new()
-    colours = bm.loops.layers.color.new("plumage")
-    rings, around = 44, 40
+    steps, around = 16, 14
     grid = []
-    for i in range(rings + 1):
-        z = PROFILE[-1][0] * i / rings
-        _, half_w, half_d, shift = lerp_profile(z)
-        ring = []
-        for k in range(around):
-            a = 2 * math.pi * k / around
-            # Slightly flatter back than belly.
-            depth = half_d * (1.0 if math.cos(a) > 0 else 0.92)
-            ring.append(bm.verts.new((half_w * math.sin(a), -shift - depth * math.cos(a), z)))
-        grid.append(ring)
-    faces = []
-    for i in range(rings):
+    for i in range(steps + 1):
+        t = i / steps
+        r = 0.02 * (1 - t) ** 0.7 + 0.0015
+        centre = Vector((0, -0.115 * t, -0.018 * t * t))
+        grid.append([bm.verts.new(centre + Vector((r * 0.75 * math.sin(2 * math.pi * k / around), 0,
+                                                   r * 0.85 * math.cos(2 * math.pi * k / around))))
+                     for k in range(around)])
+    for i in range(steps):
         for k in range(around):
             n = (k + 1) % around
-            faces.append((bm.faces.new((grid[i][k], grid[i][n], grid[i + 1][n], grid[i + 1][k])), i))
-    bottom = bm.faces.new(list(reversed(grid[0])))
-    for face, i in faces:
-        for loop in face.loops:
-            v = loop.vert
-            z = v.co.z
-            _, _, _, shift = lerp_profile(z)
-            angle = math.atan2(v.co.x, -(v.co.y + shift))
-            loop[colours] = (*plumage(z, angle), 1.0)
-    for loop in bottom.loops:
-        loop[colours] = (0.02, 0.02, 0.02, 1)
+            bm.faces.new((grid[i][k], grid[i][n], grid[i + 1][n], grid[i + 1][k]))
     mesh = bpy.data.meshes.new(name)
+    bm.to_mesh(mesh)
+    bm.free()
+    points = np.array([v.co[:] for v in mesh.vertices])
+    t = np.clip(-points[:, 1] / 0.115, 0, 1)
+    below = points[:, 2] < -0.018 * t * t - 0.004 * (1 - t)
+    stripe = below & (t < 0.75) & (np.abs(points[:, 0]) > 0.002)
+    colours = np.ones((len(points), 4))
+    colours[:, :3] = np.where(stripe[:, None], (0.85, 0.3, 0.12), (0.012, 0.012, 0.014))
+    attribute = mesh.color_attributes.new("plumage", "FLOAT_COLOR", "POINT")
+    attribute.data.foreach_set("color", colours.ravel())
+    for polygon in mesh.polygons:
+        polygon.use_smooth = True
+    return mesh
+
+
+def feather_material():
+    """Short, stiff, overlapping feathers: scale-like cells pointing down,
+    ruffled a little, with the soft sheen of a dense coat."""
+    material, nodes, links, bsdf = studio.node_material("Feathers")
+    colour = nodes.new("ShaderNodeAttribute")
+    colour.attribute_name = "plumage"
+    bsdf.inputs["Roughness"].default_value = 0.5
+    bsdf.inputs["Specular"].default_value = 0.4
+    bsdf.inputs["Sheen"].default_value = 0.6
+    bsdf.inputs["Sheen Tint"].default_value = 0.0
+    coords = nodes.new("ShaderNodeTexCoord")
+    stretch = nodes.new("ShaderNodeMapping")
+    stretch.inputs["Scale"].default_value = (1.0, 1.0, 0.55)
+    links.new(coords.outputs["Object"], stretch.inputs["Vector"])
+    warp = nodes.new("ShaderNodeTexNoise")
+    warp.inputs["Scale"].default_value = 30.0
+    offset = nodes.new("ShaderNodeMixRGB")
+    offset.blend_type = "LINEAR_LIGHT"
+    offset.inputs["Fac"].default_value = 0.015
+    links.new(stretch.outputs["Vector"], offset.inputs["Color1"])
+    links.new(warp.outputs["Color"], offset.inputs["Color2"])
+    cells = nodes.new("ShaderNodeTexVoronoi")
+    cells.feature = "DISTANCE_TO_EDGE"
+    cells.inputs["Scale"].default_value = 160.0
+    links.new(offset.outputs["Color"], cells.inputs["Vector"])
+    ruffle = nodes.new("ShaderNodeTexNoise")
+    ruffle.inputs["Scale"].default_value = 18.0
+    ruffle.inputs["Detail"].default_value = 3.0
+    links.new(coords.outputs["Object"], ruffle.inputs["Vector"])
+    bump_cells = nodes.new("ShaderNodeBump")
+    bump_cells.inputs["Strength"].default_value = 0.6
+    bump_cells.inputs["Distance"].default_value = 0.002
+    links.new(cells.outputs["Distance"], bump_cells.inputs["Height"])
+    bump_ruffle = nodes.new("ShaderNodeBump")
+    bump_ruffle.inputs["Strength"].default_value = 0.3
+    bump_ruffle.inputs["Distance"].default_value = 0.01
+    links.new(ruffle.outputs["Fac"], bump_ruffle.inputs["Height"])
+    links.new(bump_cells.outputs["Normal"], bump_ruffle.inputs["Normal"])
+    links.new(bump_ruffle.outputs["Normal"], bsdf.inputs["Normal"])
+    # Feather tips catch light a little differently from cell to cell.
+    tint = nodes.new("ShaderNodeMapRange")
+    tint.inputs["To Min"].default_value = 0.42
+    tint.inputs["To Max"].default_value = 0.62
+    links.new(cells.outputs["Distance"], tint.inputs["Value"])
+    links.new(tint.outputs["Result"], bsdf.inputs["Roughness"])
+    # Each feather a shade lighter at its edge, darker where it overlaps.
+    shade = nodes.new("ShaderNodeMapRange")
+    shade.inputs["To Min"].default_value = 0.8
+    shade.inputs["To Max"].default_value = 1.0
+    links.new(cells.outputs["Distance"], shade.inputs["Value"])
+    shaded = nodes.new("ShaderNodeMixRGB")
+    shaded.blend_type = "MULTIPLY"
+    shaded.inputs["Fac"].default_value = 1.0
+    links.new(colour.outputs["Color"], shaded.inputs["Color1"])
+    links.new(shade.outputs["Result"], shaded.inputs["Color2"])
+    links.new(shaded.outputs["Color"], bsdf.inputs["Base Color"])
+    return material
+
+
+def plain_material(name, colour, roughness):
+    material, _, _, bsdf = studio.node_material(name)
+    bsdf.inputs["Base Color"].default_value = (*colour, 1)
+    bsdf.inputs["Roughness"].default_value = roughness
+    return material
+
+
+def ellipsoid_object(scene, name, size, location, rotation, material, parent, segments=20):
+    mesh = bpy.data.meshes.new(name)
+    import bmesh
+
+    bm = bmesh.new()
+    bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=segments // 2, radius=1.0)
     bm.to_mesh(mesh)
     bm.free()
     for polygon in mesh.polygons:
         polygon.use_smooth = True
     obj = bpy.data.objects.new(name, mesh)
-    obj.modifiers.new("Smooth", "SUBSURF").levels = 2
+    scene.collection.objects.link(obj)
+    obj.scale = size
+    obj.location = location
+    obj.rotation_euler = rotation
+    obj.parent = parent
+    studio.assign(obj, material)
     return obj
 
 
-def beak(name):
-    """Long, down-curved bill; the lower mandible carries the orange stripe."""
-    bm = bmesh.new()
-    colours = bm.loops.layers.color.new("plumage")
-    steps, around = 14, 12
-    grid = []
-    for i in range(steps + 1):
-        t = i / steps
-        r = 0.026 * (1 - t) ** 0.8 + 0.002
-        centre = Vector((0, -0.13 * t - 0.02, -0.026 * t * t))
-        ring = [bm.verts.new(centre + Vector((r * 0.8 * math.sin(2 * math.pi * k / around), 0,
-                                              r * 0.7 * math.cos(2 * math.pi * k / around))))
-                for k in range(around)]
-        grid.append(ring)
-    for i in range(steps):
-        for k in range(around):
-            n = (k + 1) % around
-            face = bm.faces.new((grid[i][k], grid[i][n], grid[i + 1][n], grid[i + 1][k]))
-            for loop in face.loops:
-                lower = loop.vert.co.z < -0.026 * ((-loop.vert.co.y - 0.02) / 0.13) ** 2 - 0.007
-                stripe = lower and -loop.vert.co.y < 0.12
-                loop[colours] = (0.9, 0.42, 0.1, 1) if stripe else (0.015, 0.015, 0.015, 1)
-    mesh = bpy.data.meshes.new(name)
-    bm.to_mesh(mesh)
-    bm.free()
-    for polygon in mesh.polygons:
-        polygon.use_smooth = True
-    return bpy.data.objects.new(name, mesh)
+MATERIALS = {}
+NAMES = iter(range(10000))
 
 
-def feather_material():
-    material, nodes, links, bsdf = studio.node_material("Feathers")
-    colour = nodes.new("ShaderNodeVertexColor")
-    colour.layer_name = "plumage"
-    links.new(colour.outputs["Color"], bsdf.inputs["Base Color"])
-    bsdf.inputs["Roughness"].default_value = 0.55
-    bsdf.inputs["Specular"].default_value = 0.35
-    bsdf.inputs["Sheen"].default_value = 0.3
-    # Short overlapping feathers: fine, stretched noise as a bump.
+def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, flap=0.0):
+    """One bird standing on the snow; height in metres, heading about z."""
+    name = "Bird%d" % next(NAMES)
+    body = bpy.data.objects.new(name, bird_mesh(name, pose, resolution))
+    scene.collection.objects.link(body)
+    studio.assign(body, MATERIALS["feathers"])
+    sub = body.modifiers.new("Smooth", "SUBSURF")
+    sub.levels = 0
+    sub.render_levels = 1 if resolution < 0.02 else 0
+    if resolution < 0.02:
+        # The coat is never quite smooth: feathers lie in soft ridges.
+        ruffle = body.modifiers.new("Ruffled coat", "DISPLACE")
+        ruffle.texture = MATERIALS["ruffle"]
+        ruffle.strength = 0.004
+    nominal = 0.98 if pose.chick else 1.0
+    body.location = (location[0], location[1], ground_at(location[0], location[1]) + location[2])
+    body.scale = (height / nominal,) * 3
+    body.rotation_euler = (lean, 0, heading)
+    head = pose.head.to_euler()
+    if not pose.chick:
+        bill = bpy.data.objects.new(name + " bill", beak(name + " bill"))
+        scene.collection.objects.link(bill)
+        bill.parent = body
+        bill.location = pose.to_body((0, -0.105, 0.112))
+        bill.rotation_euler = (pose.head @ Matrix.Rotation(0.12, 3, "X")).to_euler()
+        studio.assign(bill, MATERIALS["feathers"])
+    for side in (-1, 1):
+        eye = pose.to_body((side * 0.053, -0.078, 0.125) if not pose.chick else (side * 0.06, -0.085, 0.085))
+        ellipsoid_object(scene, "Eye", (0.008,) * 3, eye, head, MATERIALS["eye"], body, 12)
+        if pose.chick:
+            continue
+        ellipsoid_object(scene, "Flipper", (0.016, 0.055, 0.2),
+                         (side * 0.135, 0.01, 0.5), (0.08, side * (-0.1 - flap), 0.0),
+                         MATERIALS["flipper"], body)
+        ellipsoid_object(scene, "Foot", (0.04, 0.07, 0.016), (side * 0.06, -0.11, 0.012),
+                         (0, 0, side * 0.25), MATERIALS["foot"], body, 12)
+    return body
+
+
+# --- snow --------------------------------------------------------------------
+
+def ground_grid():
+    """A fan of vertices matching the view: fine close to the camera,
+    coarser with distance, out to the horizon."""
+    distance = np.geomspace(1.0, 2600.0, 2500)  # from the camera, along the view
+    y = -5.6 + distance
+    across = np.linspace(-1.0, 1.0, 420)
+    half = 1.5 + 0.26 * distance
+    gx = across[None, :] * half[:, None]
+    gy = np.repeat(y[:, None], len(across), axis=1)
+    return gx, gy
+
+
+def wind_ridges(x, y, rng):
+    """Sastrugi: ridges the wind carves along its own direction, a few
+    centimetres high, sharper on their windward side."""
+    height = np.zeros_like(x)
+    wind = 0.5
+    u = x * math.cos(wind) + y * math.sin(wind)
+    v = -x * math.sin(wind) + y * math.cos(wind)
+    for _ in range(36):
+        across = rng.uniform(1.5, 14.0)
+        along = rng.uniform(0.1, 1.2)
+        phase = rng.uniform(0, 2 * math.pi)
+        wave = np.sin(v * across + u * along * rng.choice((-1, 1)) + phase)
+        height += (0.05 / across ** 0.7) * (wave + 0.35 * wave ** 3)
+    return height * 0.4
+
+
+def ground_at(x, y):
+    return float(wind_ridges(np.array([x]), np.array([y]), np.random.default_rng(11))[0])
+
+
+def footprints(x, y, rng, birds):
+    """Trails of paired prints in the soft surface, and the slides where
+    birds went on their bellies, meandering between the standing birds."""
+    depth = np.zeros_like(x)
+    cell = 0.01
+    x0, y0 = -9.0, -5.0
+    nx, ny = 1800, 5200
+    field = np.zeros((ny, nx))
+    gx = np.arange(-12, 13) * cell
+    px, py = np.meshgrid(gx, gx)
+
+    def press(cx, cy, angle, length, width, amount):
+        i, j = int((cy - y0) / cell), int((cx - x0) / cell)
+        if not (12 <= i < ny - 12 and 12 <= j < nx - 12):
+            return
+        c, s = math.cos(angle), math.sin(angle)
+        u = (px * c + py * s) / length
+        v = (-px * s + py * c) / width
+        r2 = u * u + v * v
+        print_ = np.exp(-r2 ** 2 * 1.6) - 0.18 * np.exp(-((np.sqrt(r2) - 1.2) / 0.3) ** 2)
+        field[i - 12:i + 13, j - 12:j + 13] -= amount * print_
+
+    for start_x, start_y in birds + [(rng.uniform(-6, 6), rng.uniform(-4, 40)) for _ in range(14)]:
+        heading = rng.uniform(0, 2 * math.pi)
+        px_, py_ = start_x, start_y
+        for step in range(rng.randint(20, 90)):
+            heading += rng.gauss(0, 0.18)
+            px_ += 0.12 * math.cos(heading)
+            py_ += 0.12 * math.sin(heading)
+            sideways = 0.055 * (1 if step % 2 else -1)
+            press(px_ - sideways * math.sin(heading), py_ + sideways * math.cos(heading),
+                  heading, 0.065, 0.045, 0.007)
+    inside = (x > x0) & (x < x0 + nx * cell) & (y > y0) & (y < y0 + ny * cell)
+    i = np.clip(((y - y0) / cell).astype(int), 0, ny - 1)
+    j = np.clip(((x - x0) / cell).astype(int), 0, nx - 1)
+    depth[inside] = field[i[inside], j[inside]]
+    return depth
+
+
+def snow(scene, rng, birds):
+    gx, gy = ground_grid()
+    height = wind_ridges(gx, gy, np.random.default_rng(11))
+    height += footprints(gx, gy, rng, birds)
+    rows, cols = gx.shape
+    verts = np.stack([gx.ravel(), gy.ravel(), height.ravel()], axis=1)
+    index = np.arange(rows * cols).reshape(rows, cols)
+    quads = np.stack([index[:-1, :-1], index[:-1, 1:], index[1:, 1:], index[1:, :-1]], axis=2).reshape(-1, 4)
+    mesh = bpy.data.meshes.new("Snow")
+    mesh.vertices.add(len(verts))
+    mesh.vertices.foreach_set("co", verts.ravel())
+    mesh.loops.add(quads.size)
+    mesh.loops.foreach_set("vertex_index", quads.ravel())
+    mesh.polygons.add(len(quads))
+    mesh.polygons.foreach_set("loop_start", np.arange(0, quads.size, 4))
+    mesh.polygons.foreach_set("loop_total", np.full(len(quads), 4))
+    mesh.update()
+    mesh.polygons.foreach_set("use_smooth", np.ones(len(quads), dtype=bool))
+    ground = bpy.data.objects.new("Snow", mesh)
+    scene.collection.objects.link(ground)
+    studio.assign(ground, snow_material())
+
+
+def snow_material():
+    material, nodes, links, bsdf = studio.node_material("Snow")
+    bsdf.inputs["Base Color"].default_value = (0.86, 0.89, 0.94, 1)
+    bsdf.inputs["Subsurface"].default_value = 0.02
+    bsdf.inputs["Subsurface Radius"].default_value = (0.5, 0.8, 1.2)
+    bsdf.inputs["Subsurface Color"].default_value = (0.8, 0.9, 1.0, 1)
+    bsdf.inputs["Roughness"].default_value = 0.7
+    bsdf.inputs["Specular"].default_value = 0.3
     coords = nodes.new("ShaderNodeTexCoord")
-    mapping = nodes.new("ShaderNodeMapping")
-    mapping.inputs["Scale"].default_value = (260, 260, 90)
-    noise = nodes.new("ShaderNodeTexNoise")
-    noise.inputs["Detail"].default_value = 4
-    links.new(coords.outputs["Object"], mapping.inputs["Vector"])
-    links.new(mapping.outputs["Vector"], noise.inputs["Vector"])
-    bump = nodes.new("ShaderNodeBump")
-    bump.inputs["Strength"].default_value = 0.4
-    bump.inputs["Distance"].default_value = 0.003
-    links.new(noise.outputs["Fac"], bump.inputs["Height"])
-    links.new(bump.outputs["Normal"], bsdf.inputs["Normal"])
+    # Fine wind-blown grain and rippled crust.
+    grain = nodes.new("ShaderNodeTexNoise")
+    grain.inputs["Scale"].default_value = 90.0
+    grain.inputs["Detail"].default_value = 6.0
+    links.new(coords.outputs["Object"], grain.inputs["Vector"])
+    ripple_map = nodes.new("ShaderNodeMapping")
+    ripple_map.inputs["Rotation"].default_value = (0, 0, 0.5)
+    ripple_map.inputs["Scale"].default_value = (1.0, 9.0, 1.0)
+    links.new(coords.outputs["Object"], ripple_map.inputs["Vector"])
+    ripples = nodes.new("ShaderNodeTexNoise")
+    ripples.inputs["Scale"].default_value = 3.0
+    ripples.inputs["Detail"].default_value = 4.0
+    ripples.inputs["Distortion"].default_value = 0.6
+    links.new(ripple_map.outputs["Vector"], ripples.inputs["Vector"])
+    bump_ripple = nodes.new("ShaderNodeBump")
+    bump_ripple.inputs["Strength"].default_value = 0.35
+    bump_ripple.inputs["Distance"].default_value = 0.01
+    links.new(ripples.outputs["Fac"], bump_ripple.inputs["Height"])
+    bump_grain = nodes.new("ShaderNodeBump")
+    bump_grain.inputs["Strength"].default_value = 0.25
+    bump_grain.inputs["Distance"].default_value = 0.002
+    links.new(grain.outputs["Fac"], bump_grain.inputs["Height"])
+    links.new(bump_ripple.outputs["Normal"], bump_grain.inputs["Normal"])
+    links.new(bump_grain.outputs["Normal"], bsdf.inputs["Normal"])
+    # Sparkle: a few ice crystals, each a tiny mirror turned its own way,
+    # flash where they happen to face the sun.
+    crystals = nodes.new("ShaderNodeTexVoronoi")
+    crystals.inputs["Scale"].default_value = 700.0
+    links.new(coords.outputs["Object"], crystals.inputs["Vector"])
+    facet = nodes.new("ShaderNodeVectorMath")
+    facet.operation = "MULTIPLY_ADD"
+    facet.inputs[1].default_value = (2, 2, 2)
+    facet.inputs[2].default_value = (-1, -1, 1.2)
+    links.new(crystals.outputs["Color"], facet.inputs[0])
+    normal = nodes.new("ShaderNodeVectorMath")
+    normal.operation = "NORMALIZE"
+    links.new(facet.outputs[0], normal.inputs[0])
+    glint = nodes.new("ShaderNodeBsdfGlossy")
+    glint.inputs["Roughness"].default_value = 0.08
+    glint.inputs["Color"].default_value = (1, 1, 1, 1)
+    links.new(normal.outputs[0], glint.inputs["Normal"])
+    # Only one crystal in a dozen is a mirror.
+    cell_hash = nodes.new("ShaderNodeSeparateColor")
+    links.new(crystals.outputs["Color"], cell_hash.inputs["Color"])
+    rare = nodes.new("ShaderNodeMapRange")
+    rare.inputs["From Min"].default_value = 0.92
+    rare.inputs["From Max"].default_value = 0.921
+    links.new(cell_hash.outputs["Red"], rare.inputs["Value"])
+    links.new(rare.outputs["Result"], glint.inputs["Color"])
+    add = nodes.new("ShaderNodeAddShader")
+    links.new(bsdf.outputs["BSDF"], add.inputs[0])
+    links.new(glint.outputs["BSDF"], add.inputs[1])
+    links.new(add.outputs["Shader"], nodes["Material Output"].inputs["Surface"])
     return material
 
 
-def flipper(name, side):
-    bpy.ops.mesh.primitive_uv_sphere_add(segments=24, ring_count=16, radius=1.0)
-    obj = bpy.context.active_object
-    obj.name = name
-    obj.scale = (0.016, 0.065, 0.29)
-    obj.location = (side * 0.228, -0.0, 0.52)
-    obj.rotation_euler = (studio.radians(8), side * studio.radians(-6), 0)
-    bpy.ops.object.shade_smooth()
-    return obj
-
-
-def penguin(scene, location, height, heading, feathers, dark, bill_down=0.0):
-    parts = []
-    body = penguin_body("Penguin")
-    scene.collection.objects.link(body)
-    ruffle = body.modifiers.new("Ruffled feathers", "DISPLACE")
-    ruffle.texture = RUFFLE
-    ruffle.strength = 0.006
-    parts.append(body)
-    bill = beak("Beak")
-    scene.collection.objects.link(bill)
-    bill.location = (0, -0.16, 1.0)
-    bill.rotation_euler = (studio.radians(-12 - bill_down), 0, 0)
-    parts.append(bill)
-    for side in (-1, 1):
-        fl = flipper("Flipper", side)
-        studio.assign(fl, dark)
-        parts.append(fl)
-        bpy.ops.mesh.primitive_uv_sphere_add(segments=12, ring_count=8, radius=0.009,
-                                             location=(side * 0.062, -0.135, 1.0))
-        eye = bpy.context.active_object
-        studio.assign(eye, dark)
-        parts.append(eye)
-        bpy.ops.mesh.primitive_uv_sphere_add(segments=16, ring_count=8, radius=1,
-                                             location=(side * 0.07, -0.06, 0.012))
-        foot = bpy.context.active_object
-        foot.scale = (0.045, 0.075, 0.018)
-        studio.assign(foot, dark)
-        parts.append(foot)
-    studio.assign(body, feathers)
-    studio.assign(bill, feathers)
-    root = bpy.data.objects.new("Penguin root", None)
-    scene.collection.objects.link(root)
-    for part in parts:
-        part.parent = root
-    root.location = location
-    root.scale = (height / 1.1,) * 3
-    root.rotation_euler = (LEAN.uniform(-0.06, 0.04), LEAN.uniform(-0.04, 0.04), heading)
-    return root
-
-
-LEAN = random.Random(17)
-RUFFLE = None
-
-
-def snow(scene):
-    bpy.ops.mesh.primitive_plane_add(size=400, location=(0, 0, 0))
-    ground = bpy.context.active_object
-    bpy.ops.object.mode_set(mode="EDIT")
-    bpy.ops.mesh.subdivide(number_cuts=200)
-    bpy.ops.object.mode_set(mode="OBJECT")
-    drifts = bpy.data.textures.new("Drifts", "CLOUDS")
-    drifts.noise_scale = 6.0
-    displace = ground.modifiers.new("Drifts", "DISPLACE")
-    displace.texture = drifts
-    displace.strength = 0.5
-    displace.mid_level = 0.5
-
-    material, nodes, links, bsdf = studio.node_material("Snow")
-    bsdf.inputs["Base Color"].default_value = (0.8, 0.84, 0.9, 1)
-    bsdf.inputs["Subsurface"].default_value = 0.25
-    bsdf.inputs["Subsurface Radius"].default_value = (0.4, 0.6, 1.0)
-    bsdf.inputs["Subsurface Color"].default_value = (0.8, 0.9, 1.0, 1)
-    bsdf.inputs["Roughness"].default_value = 0.55
-    # Wind-packed crust with footprints and tiny ice crystals.
-    coords = nodes.new("ShaderNodeTexCoord")
-    fine = nodes.new("ShaderNodeTexNoise")
-    fine.inputs["Scale"].default_value = 60
-    fine.inputs["Detail"].default_value = 8
-    # Sastrugi: ridges carved by the wind, long in one direction.
-    wind = nodes.new("ShaderNodeMapping")
-    wind.inputs["Rotation"].default_value = (0, 0, 0.6)
-    wind.inputs["Scale"].default_value = (0.6, 4.0, 1.0)
-    links.new(coords.outputs["Object"], wind.inputs["Vector"])
-    coarse = nodes.new("ShaderNodeTexNoise")
-    coarse.inputs["Scale"].default_value = 2.5
-    coarse.inputs["Detail"].default_value = 6
-    coarse.inputs["Distortion"].default_value = 0.4
-    links.new(coords.outputs["Object"], fine.inputs["Vector"])
-    links.new(wind.outputs["Vector"], coarse.inputs["Vector"])
-    add = nodes.new("ShaderNodeMath")
-    add.operation = "MULTIPLY_ADD"
-    add.inputs[1].default_value = 1.0
-    links.new(coarse.outputs["Fac"], add.inputs[0])
-    links.new(fine.outputs["Fac"], add.inputs[2])
-    bump = nodes.new("ShaderNodeBump")
-    bump.inputs["Strength"].default_value = 0.9
-    links.new(add.outputs["Value"], bump.inputs["Height"])
-    links.new(bump.outputs["Normal"], bsdf.inputs["Normal"])
-    studio.assign(ground, material)
-
-
 def icebergs(scene, rng):
-    """Low tabular bergs and pressure ridges on the horizon."""
+    """Low tabular bergs frozen into the sea ice far off."""
     material, nodes, links, bsdf = studio.node_material("Ice")
     bsdf.inputs["Base Color"].default_value = (0.78, 0.85, 0.95, 1)
     bsdf.inputs["Subsurface"].default_value = 0.4
     bsdf.inputs["Subsurface Color"].default_value = (0.55, 0.75, 1.0, 1)
     bsdf.inputs["Roughness"].default_value = 0.4
     rocky = bpy.data.textures.new("Berg", "VORONOI")
-    rocky.noise_scale = 1.2
-    for i in range(7):
-        x = rng.uniform(-90, 90)
-        bpy.ops.mesh.primitive_cube_add(location=(x, rng.uniform(140, 190), 0))
+    rocky.noise_scale = 2.0
+    for _ in range(4):
+        bpy.ops.mesh.primitive_cube_add(location=(rng.uniform(-250, 250), rng.uniform(700, 1100), 0))
         berg = bpy.context.active_object
-        berg.scale = (rng.uniform(8, 25), rng.uniform(5, 10), rng.uniform(2.5, 6))
+        berg.scale = (rng.uniform(30, 90), rng.uniform(20, 40), rng.uniform(6, 14))
         sub = berg.modifiers.new("Sub", "SUBSURF")
         sub.levels = sub.render_levels = 4
         sub.subdivision_type = "SIMPLE"
         displace = berg.modifiers.new("Rough", "DISPLACE")
         displace.texture = rocky
-        displace.strength = 1.2
+        displace.strength = 3.0
         studio.assign(berg, material)
 
 
@@ -295,46 +494,72 @@ def sky(scene):
     nodes = scene.world.node_tree.nodes
     texture = nodes.new("ShaderNodeTexSky")
     texture.sky_type = "NISHITA"
-    texture.sun_elevation = studio.radians(19)
-    texture.sun_rotation = studio.radians(72)
+    texture.sun_elevation = studio.radians(14)
+    texture.sun_rotation = studio.radians(250)
     texture.air_density = 1.0
     texture.dust_density = 0.0
-    texture.ozone_density = 2.0
-    texture.sun_size = studio.radians(0.6)
-    background = nodes["Background"]
-    background.inputs["Strength"].default_value = 0.3
-    # Polar air is dry and clean: a deeper blue than the standard atmosphere.
+    texture.ozone_density = 2.5
+    texture.sun_size = studio.radians(0.545)
+    nodes["Background"].inputs["Strength"].default_value = 0.3
+    # Dry polar air: a deeper blue than the standard atmosphere.
     deepen = nodes.new("ShaderNodeHueSaturation")
-    deepen.inputs["Saturation"].default_value = 1.5
+    deepen.inputs["Saturation"].default_value = 1.15
     links = scene.world.node_tree.links
     links.new(texture.outputs["Color"], deepen.inputs["Color"])
-    links.new(deepen.outputs["Color"], background.inputs["Color"])
+    links.new(deepen.outputs["Color"], nodes["Background"].inputs["Color"])
+
+
+def colony(scene, rng):
+    """Birds behind the foreground one, in small groups, more and smaller
+    further off; returns where they stand, for their trails."""
+    spots = []
+    for _ in range(60):
+        y = 2.0 + 60 * rng.random() ** 1.6
+        x = rng.uniform(-0.6, 0.6) * (2.5 + 0.3 * y) + 0.5
+        if abs(x) < 1.0 and y < 4.0:
+            continue
+        spots.append((x, y))
+    # Huddles: birds pressed close together, facing much the same way.
+    for cx, cy, count in ((-3.5, 14.0, 14), (3.0, 22.0, 18), (-1.0, 34.0, 24)):
+        for _ in range(count):
+            spots.append((cx + rng.gauss(0, 0.8), cy + rng.gauss(0, 1.0)))
+    for _ in range(160):
+        spots.append((rng.uniform(-40, 40), rng.uniform(60, 200)))
+    for x, y in spots:
+        chick = rng.random() < 0.15 and y < 40
+        pose = Pose(head_pitch=rng.choice((rng.uniform(-0.5, 0.3), rng.uniform(0.5, 1.2), rng.uniform(-0.2, 0.2))),
+                    head_yaw=rng.uniform(-0.7, 0.7), chick=chick, fatness=rng.uniform(0.9, 1.08))
+        height = rng.uniform(0.45, 0.62) if chick else rng.uniform(0.95, 1.2)
+        resolution = 0.015 if y < 15 else (0.025 if y < 60 else 0.05)
+        penguin(scene, (x, y, -0.015), height, rng.uniform(-math.pi, math.pi), pose,
+                resolution=resolution, lean=rng.uniform(-0.05, 0.15), flap=rng.uniform(0, 0.3))
+    return [spot for spot in spots if spot[1] < 45]
 
 
 def main():
     scene = studio.empty_scene()
     rng = random.Random(5)
     sky(scene)
-    snow(scene)
-    icebergs(scene, rng)
-    global RUFFLE
-    RUFFLE = bpy.data.textures.new("Ruffle", "CLOUDS")
-    RUFFLE.noise_scale = 0.06
-    feathers = feather_material()
-    dark, _, _, dark_bsdf = studio.node_material("Dark skin")
-    dark_bsdf.inputs["Base Color"].default_value = (0.015, 0.015, 0.017, 1)
-    dark_bsdf.inputs["Roughness"].default_value = 0.45
+    MATERIALS["feathers"] = feather_material()
+    MATERIALS["ruffle"] = bpy.data.textures.new("Ruffle", "CLOUDS")
+    MATERIALS["ruffle"].noise_scale = 0.05
+    MATERIALS["flipper"] = plain_material("Flipper", (0.01, 0.011, 0.014), 0.5)
+    MATERIALS["foot"] = plain_material("Foot", (0.02, 0.02, 0.022), 0.6)
+    MATERIALS["eye"] = plain_material("Eye", (0.005, 0.004, 0.004), 0.05)
 
-    penguin(scene, (0, 0, -0.02), 1.18, studio.radians(-18), feathers, dark)
-    group = [(-1.3, 4.5), (1.2, 5.5), (2.0, 8.0), (-2.4, 9.5), (-0.5, 11.0), (3.0, 12.5),
-             (-3.6, 14.0), (0.9, 15.5), (-1.6, 18.0), (2.2, 20.0), (4.3, 23.0), (-4.4, 24.0),
-             (0.2, 26.0), (-2.6, 29.0), (3.1, 31.0), (-0.9, 34.0), (1.6, 36.0), (-3.3, 38.0),
-             (4.8, 40.0), (0.4, 43.0), (-5.0, 45.0), (2.7, 47.0), (-1.9, 50.0), (6.0, 52.0)]
-    for x, y in group:
-        penguin(scene, (x, y, -0.03), rng.uniform(0.95, 1.15), rng.uniform(-2.5, 2.5),
-                feathers, dark, bill_down=rng.uniform(-5, 25))
-    studio.camera(scene, (0.4, -6.2, 0.7), (0, 4.0, 0.95), 85, fstop=2.8, focus=6.25)
-    scene.view_settings.exposure = -1.0
+    penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-70), Pose(head_pitch=-0.05, head_yaw=0.35),
+            resolution=0.008, lean=-0.03)
+    # Two near birds, one turned away and one bent to preen its breast.
+    penguin(scene, (-1.25, 2.6, -0.01), 1.1, studio.radians(160), Pose(head_pitch=0.2, head_yaw=-0.5),
+            resolution=0.01)
+    penguin(scene, (1.3, 3.4, -0.01), 1.05, studio.radians(60), Pose(head_pitch=1.1, head_yaw=0.5),
+            resolution=0.01, lean=0.12)
+    birds = [(0.0, 0.0), (-1.25, 2.6), (1.3, 3.4)] + colony(scene, rng)
+    snow(scene, rng, birds)
+    icebergs(scene, rng)
+
+    studio.camera(scene, (0.3, -5.0, 0.55), (0, 4.0, 0.95), 85, fstop=3.2, focus=5.0)
+    scene.view_settings.exposure = -1.5
     scene.view_settings.look = "Medium High Contrast"
     scene.cycles.max_bounces = 8
     studio.film_grain(scene, 0.03)

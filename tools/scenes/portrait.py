@@ -53,8 +53,48 @@ def mirrored(p, field):
     return field(q)
 
 
+def smoothstep(a, b, x):
+    t = np.clip((x - a) / (b - a), 0.0, 1.0)
+    return t * t * (3 - 2 * t)
+
+
+def age_lines(p):
+    """Depth of the creases of an old face, pressed into the surface: the
+    furrows of the forehead, the frown between the brows, crow's feet at the
+    outer corners of the eyes and the arcs of the lower lids."""
+    x, y, z = np.abs(p[:, 0]), p[:, 1], p[:, 2]
+    front = smoothstep(-0.035, -0.06, y)
+    # Forehead furrows, wavering and broken across the brow.
+    phase = (z - 0.036) / 0.0085 + 0.3 * np.sin(p[:, 0] * 55) + 0.12 * np.sin(p[:, 0] * 190 + 1.3)
+    furrow = smoothstep(0.72, 1.0, np.cos(2 * np.pi * phase))
+    furrow *= smoothstep(0.03, 0.042, z) * (1 - smoothstep(0.078, 0.09, z)) * (1 - smoothstep(0.035, 0.058, x))
+    furrow *= 0.6 + 0.4 * np.sin(p[:, 0] * 90 + z * 300) ** 2
+    depth = 0.0008 * furrow * front
+    # Two upright frown lines above the nose.
+    frown = np.exp(-(((x - 0.0065) / 0.0011) ** 2)) * smoothstep(0.012, 0.018, z) * (1 - smoothstep(0.03, 0.038, z))
+    depth += 0.0006 * frown * front
+    # Crow's feet fanning from the outer corner of each eye.
+    cx, cz = 0.046, 0.005
+    r = np.hypot(x - cx, z - cz)
+    angle = np.arctan2(z - cz, x - cx)
+    rays = smoothstep(0.8, 1.0, np.cos(angle * 11 + 1.5 * np.sin(r * 260)))
+    fan = smoothstep(0.003, 0.007, r) * (1 - smoothstep(0.016, 0.024, r)) * (1 - smoothstep(0.6, 1.0, np.abs(angle)))
+    depth += 0.0005 * rays * fan * smoothstep(-0.02, -0.045, y)
+    # Arcs under the lower lids.
+    ex, ez = EYES[1][0], EYES[1][2]
+    re_ = np.hypot(x - ex, z - ez)
+    arcs = np.exp(-(((re_ - 0.0175) / 0.0011) ** 2)) + 0.7 * np.exp(-(((re_ - 0.0225) / 0.0012) ** 2))
+    arcs *= smoothstep(ez - 0.004, ez - 0.012, z) * (1 - smoothstep(0.016, 0.024, np.abs(x - ex)))
+    depth += 0.0005 * arcs * front
+    return depth
+
+
 def head_field(p):
-    d = ellipsoid(p, (0, 0.012, 0.03), (0.074, 0.099, 0.093))           # cranium
+    return head_shape(p) + age_lines(p)
+
+
+def head_shape(p):
+    d = ellipsoid(p, (0, 0.014, 0.028), (0.075, 0.101, 0.089))          # cranium
     d = smin(d, ellipsoid(p, (0, -0.03, -0.048), (0.056, 0.066, 0.062)), 0.03)  # lower face
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.046, -0.058, -0.006), (0.022, 0.022, 0.016))), 0.02)
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.005, -0.068), (0.02, 0.036, 0.03))), 0.025)
@@ -207,6 +247,27 @@ def grow(roots, directions, lengths, segments, bend, lift, rng, stiffness=0.85, 
             current[under] += normal * (lift - depth[under])[:, None]
         points.append(current.copy())
     return np.stack(points, axis=1)
+
+
+def clumped(guides, per_guide, spread, rng, tightness=0.6, lift=0.0009):
+    """Real hair lies in locks: each guide strand gets followers rooted
+    round it that draw together towards the tip, with a little stray."""
+    g, segments = guides.shape[0], guides.shape[1]
+    t = np.linspace(0, 1, segments)[None, :, None]
+    strands = np.repeat(guides, per_guide, axis=0)
+    offsets = rng.normal(0, spread, (g * per_guide, 1, 3))
+    stray = rng.normal(0, spread * 0.12, (g * per_guide, segments, 3)) * t
+    strands = strands + offsets * (1 - tightness * t) + stray
+    # Some followers stop short, so a lock thins towards its end.
+    shorten = rng.uniform(0.6, 1.0, g * per_guide)[:, None, None]
+    root = strands[:, :1]
+    strands = root + (strands - root) * shorten
+    flat = strands.reshape(-1, 3)
+    depth = head_field(flat)
+    under = depth < lift
+    if under.any():
+        flat[under] += gradient(head_field, flat[under]) * (lift - depth[under])[:, None]
+    return flat.reshape(strands.shape)
 
 
 def roots_on_skin(sample_dirs):
@@ -451,32 +512,110 @@ def hair_material(name, melanin, roughness=0.32):
     hair.inputs["Melanin Redness"].default_value = 0.05
     hair.inputs["Roughness"].default_value = roughness
     hair.inputs["Random Roughness"].default_value = 0.3
-    hair.inputs["Random Color"].default_value = 0.3
+    # Old hair greys unevenly: strands from near white to dark grey.
+    hair.inputs["Random Color"].default_value = 0.65
     material.node_tree.links.new(hair.outputs[0], nodes["Material Output"].inputs["Surface"])
     return material
 
 
+def groove(nodes, links, value, centre, width):
+    """1 on a line where value == centre, falling smoothly to 0 at width."""
+    offset = nodes.new("ShaderNodeMath")
+    offset.operation = "SUBTRACT"
+    offset.inputs[1].default_value = centre
+    links.new(value, offset.inputs[0])
+    distance = nodes.new("ShaderNodeMath")
+    distance.operation = "ABSOLUTE"
+    links.new(offset.outputs[0], distance.inputs[0])
+    line = nodes.new("ShaderNodeMapRange")
+    line.interpolation_type = "SMOOTHSTEP"
+    line.inputs["From Min"].default_value = 0.0
+    line.inputs["From Max"].default_value = width
+    line.inputs["To Min"].default_value = 1.0
+    line.inputs["To Max"].default_value = 0.0
+    links.new(distance.outputs[0], line.inputs["Value"])
+    return line.outputs["Result"]
+
+
+def math_node(nodes, links, operation, *values):
+    node = nodes.new("ShaderNodeMath")
+    node.operation = operation
+    for socket, value in zip(node.inputs, values):
+        if isinstance(value, float):
+            socket.default_value = value
+        else:
+            links.new(value, socket)
+    return node.outputs[0]
+
+
 def wool_material():
+    """Dark wool serge: a diagonal twill of fuzzy yarns, and the sewn seams
+    over the shoulders and round the sleeves (the tunic sits at the origin, so
+    object space is the body's own)."""
     material, nodes, links, bsdf = studio.node_material("Uniform wool")
-    bsdf.inputs["Base Color"].default_value = (0.018, 0.02, 0.026, 1)
     bsdf.inputs["Roughness"].default_value = 0.85
     bsdf.inputs["Sheen"].default_value = 1.0
     bsdf.inputs["Sheen Tint"].default_value = 0.2
     bsdf.inputs["Specular"].default_value = 0.25
-    weave = nodes.new("ShaderNodeTexNoise")
-    weave.inputs["Scale"].default_value = 900.0
+    coords = nodes.new("ShaderNodeTexCoord").outputs["Object"]
+    diagonal = nodes.new("ShaderNodeMapping")
+    diagonal.inputs["Rotation"].default_value = (0, math.radians(40), 0)
+    links.new(coords, diagonal.inputs["Vector"])
+    twill = nodes.new("ShaderNodeTexWave")
+    twill.bands_direction = "X"
+    twill.wave_profile = "SIN"
+    twill.inputs["Scale"].default_value = 140.0
+    twill.inputs["Distortion"].default_value = 1.5
+    twill.inputs["Detail"].default_value = 1.0
+    twill.inputs["Detail Scale"].default_value = 4.0
+    links.new(diagonal.outputs["Vector"], twill.inputs["Vector"])
+    # The yarn crossings break each twill rib into short floats.
+    crossing = nodes.new("ShaderNodeTexWave")
+    crossing.bands_direction = "Z"
+    crossing.inputs["Scale"].default_value = 160.0
+    links.new(diagonal.outputs["Vector"], crossing.inputs["Vector"])
+    fuzz = nodes.new("ShaderNodeTexNoise")
+    fuzz.inputs["Scale"].default_value = 2500.0
+    fuzz.inputs["Detail"].default_value = 2.0
+    links.new(coords, fuzz.inputs["Vector"])
+    ribs = math_node(nodes, links, "MULTIPLY_ADD", twill.outputs["Fac"], crossing.outputs["Fac"],
+                     twill.outputs["Fac"])
+    cloth = math_node(nodes, links, "MULTIPLY_ADD", fuzz.outputs["Fac"], 0.6, ribs)
+    # Slightly lighter, worn yarn on the raised ribs.
+    tone = nodes.new("ShaderNodeMapRange")
+    tone.inputs["From Max"].default_value = 2.0
+    tone.inputs["To Min"].default_value = 0.013
+    tone.inputs["To Max"].default_value = 0.03
+    links.new(cloth, tone.inputs["Value"])
+    links.new(tone.outputs["Result"], bsdf.inputs["Base Color"])
+
+    xyz = nodes.new("ShaderNodeSeparateXYZ")
+    links.new(coords, xyz.inputs[0])
+    side = math_node(nodes, links, "ABSOLUTE", xyz.outputs["X"], 0.0)
+    shoulder = groove(nodes, links, xyz.outputs["Y"], 0.035, 0.0025)
+    shoulder = math_node(nodes, links, "MULTIPLY", shoulder,
+                         groove(nodes, links, xyz.outputs["Z"], -0.23, 0.06))
+    sleeve = groove(nodes, links, side, 0.19, 0.0025)
+    seams = math_node(nodes, links, "MAXIMUM", shoulder, sleeve)
     folds = nodes.new("ShaderNodeTexNoise")
     folds.inputs["Scale"].default_value = 9.0
     folds.inputs["Detail"].default_value = 3.0
+    links.new(coords, folds.inputs["Vector"])
     bump_w = nodes.new("ShaderNodeBump")
-    bump_w.inputs["Strength"].default_value = 0.3
-    bump_w.inputs["Distance"].default_value = 0.0002
-    links.new(weave.outputs["Fac"], bump_w.inputs["Height"])
+    bump_w.inputs["Strength"].default_value = 0.5
+    bump_w.inputs["Distance"].default_value = 0.0004
+    links.new(cloth, bump_w.inputs["Height"])
+    bump_s = nodes.new("ShaderNodeBump")
+    bump_s.invert = True
+    bump_s.inputs["Strength"].default_value = 0.8
+    bump_s.inputs["Distance"].default_value = 0.0015
+    links.new(seams, bump_s.inputs["Height"])
+    links.new(bump_w.outputs["Normal"], bump_s.inputs["Normal"])
     bump_f = nodes.new("ShaderNodeBump")
     bump_f.inputs["Strength"].default_value = 0.5
     bump_f.inputs["Distance"].default_value = 0.004
     links.new(folds.outputs["Fac"], bump_f.inputs["Height"])
-    links.new(bump_w.outputs["Normal"], bump_f.inputs["Normal"])
+    links.new(bump_s.outputs["Normal"], bump_f.inputs["Normal"])
     links.new(bump_f.outputs["Normal"], bsdf.inputs["Normal"])
     return material
 
@@ -493,10 +632,81 @@ def metal_material(name, colour, roughness):
 
 def torso_field(p):
     d = ellipsoid(p, (0, 0.025, -0.45), (0.165, 0.11, 0.26))
-    d = smin(d, capsule(p, (-0.15, 0.03, -0.25), (0.15, 0.03, -0.25), 0.055, 0.055), 0.06)
+    # Shoulders fall away from the base of the neck to the arms.
+    d = smin(d, mirrored(p, lambda q: capsule(q, (0.03, 0.03, -0.19), (0.16, 0.035, -0.262), 0.05, 0.056)), 0.05)
     d = smin(d, mirrored(p, lambda q: capsule(q, (0.17, 0.03, -0.28), (0.19, 0.04, -0.65), 0.058, 0.056)), 0.08)
     d = smin(d, capsule(p, (0, 0.015, -0.12), (0, 0.02, -0.3), 0.062, 0.07), 0.03)  # collar
     return d
+
+
+COLLAR = (0.016, 0.066, 1.05)  # centre y, radius, widening in x
+
+
+def on_collar(side, degrees, radius, z):
+    """A point round the collar, measured from the front, and the outward normal there."""
+    a = math.radians(degrees)
+    point = Vector((side * COLLAR[2] * radius * math.sin(a), COLLAR[0] - radius * math.cos(a), z))
+    normal = Vector((side * math.sin(a) / COLLAR[2], -math.cos(a), 0)).normalized()
+    return point, normal
+
+
+def collar_strip(scene, name, side, start, end, radius, bottom, top, steps=24):
+    bm = bmesh.new()
+    rows = []
+    for i in range(steps + 1):
+        degrees = start + (end - start) * i / steps
+        rows.append([bm.verts.new(on_collar(side, degrees, radius, z)[0]) for z in (bottom, top)])
+    for a, b in zip(rows, rows[1:]):
+        face = (a[0], b[0], b[1], a[1]) if side > 0 else (a[1], b[1], b[0], a[0])
+        bm.faces.new(face)
+    mesh = bpy.data.meshes.new(name)
+    bm.to_mesh(mesh)
+    bm.free()
+    for polygon in mesh.polygons:
+        polygon.use_smooth = True
+    obj = bpy.data.objects.new(name, mesh)
+    scene.collection.objects.link(obj)
+    return obj
+
+
+def star(scene, side, degrees, radius, z, material, size=0.0034):
+    """A five-pointed metal star, domed a little, lying on the collar."""
+    bm = bmesh.new()
+    rim = []
+    for k in range(10):
+        a = math.pi / 2 + k * math.pi / 5
+        r = size if k % 2 == 0 else size * 0.42
+        rim.append(bm.verts.new((r * math.cos(a), r * math.sin(a), 0)))
+    centre = bm.verts.new((0, 0, size * 0.3))
+    for a, b in zip(rim, rim[1:] + rim[:1]):
+        bm.faces.new((a, b, centre))
+    mesh = bpy.data.meshes.new("Star")
+    bm.to_mesh(mesh)
+    bm.free()
+    obj = bpy.data.objects.new("Star", mesh)
+    scene.collection.objects.link(obj)
+    point, normal = on_collar(side, degrees, radius, z)
+    obj.location = point
+    obj.rotation_euler = normal.to_track_quat("Z", "Y").to_euler()
+    obj.modifiers.new("Thickness", "SOLIDIFY").thickness = 0.0005
+    studio.assign(obj, material)
+    return obj
+
+
+def facing_material():
+    material, nodes, links, bsdf = studio.node_material("Collar facing")
+    bsdf.inputs["Base Color"].default_value = (0.1, 0.085, 0.075, 1)
+    bsdf.inputs["Roughness"].default_value = 0.9
+    bsdf.inputs["Sheen"].default_value = 1.0
+    bsdf.inputs["Specular"].default_value = 0.2
+    fuzz = nodes.new("ShaderNodeTexNoise")
+    fuzz.inputs["Scale"].default_value = 1800.0
+    bump = nodes.new("ShaderNodeBump")
+    bump.inputs["Strength"].default_value = 0.3
+    bump.inputs["Distance"].default_value = 0.0002
+    links.new(fuzz.outputs["Fac"], bump.inputs["Height"])
+    links.new(bump.outputs["Normal"], bsdf.inputs["Normal"])
+    return material
 
 
 def uniform(scene, wool, braid, brass):
@@ -571,21 +781,18 @@ def uniform(scene, wool, braid, brass):
         bevel.width = 0.004
         bevel.segments = 3
         studio.assign(board, braid)
-    # Collar patches with three small stars each, either side of the opening.
+    # Collar patches of lighter cloth, three stars on each, either side of
+    # the opening.
+    facing = facing_material()
     for side in (-1, 1):
-        angle = math.radians(58)
-        at = np.array((side * 0.069 * math.sin(angle) * 1.05, 0.016 - 0.069 * math.cos(angle), -0.13))
-        bpy.ops.mesh.primitive_cube_add(location=at)
-        patch = bpy.context.active_object
-        patch.scale = (0.018, 0.002, 0.014)
-        patch.rotation_euler = (0, 0, side * angle)
-        bevel = patch.modifiers.new("Round", "BEVEL")
-        bevel.width = 0.0015
-        studio.assign(patch, braid)
-        for k in range(3):
-            offset = np.array((side * (0.006 * (k - 1)) * math.cos(angle), -0.003 - 0.006 * (k - 1) * math.sin(angle) * 0, 0.004 * (1 if k == 1 else -1)))
-            bpy.ops.mesh.primitive_uv_sphere_add(radius=0.0022, location=at + offset + np.array((0, -0.0015, 0)))
-            studio.assign(bpy.context.active_object, brass)
+        patch = collar_strip(scene, "Collar patch", side, 8, 44, 0.0668, -0.16, -0.11)
+        solid = patch.modifiers.new("Cloth", "SOLIDIFY")
+        solid.thickness = 0.0012
+        solid.offset = 0.0
+        patch.modifiers.new("Smooth", "SUBSURF").levels = 1
+        studio.assign(patch, facing)
+        for degrees, z in ((18, -0.143), (34, -0.143), (26, -0.124)):
+            star(scene, side, degrees, 0.0686, z, brass)
     # Two medals on the left breast.
     for i, x in enumerate((0.065, 0.095)):
         spot = surface(torso_field, (x, 0.02, -0.3), np.array([[0.0, -1.0, 0.0]]))[0]
@@ -599,11 +806,24 @@ def uniform(scene, wool, braid, brass):
         studio.assign(ribbon, braid if i else wool)
 
 
-def vignette(scene):
-    """Darkens the corners as an old portrait lens does."""
+def silver_print(scene):
+    """The look of a gelatin silver print from a glass plate: a little
+    halation round the lights, the lens darkening the corners, and clumpy
+    grain that shows most in the middle greys."""
+    scene.use_nodes = True
     tree = scene.node_tree
-    composite = tree.nodes["Composite"]
-    image = composite.inputs["Image"].links[0].from_socket
+    for node in list(tree.nodes):
+        tree.nodes.remove(node)
+    links = tree.links
+    layers = tree.nodes.new("CompositorNodeRLayers")
+    glow = tree.nodes.new("CompositorNodeGlare")
+    glow.glare_type = "FOG_GLOW"
+    glow.quality = "HIGH"
+    glow.threshold = 0.5
+    glow.size = 7
+    glow.mix = -0.85
+    links.new(layers.outputs["Image"], glow.inputs["Image"])
+
     mask = tree.nodes.new("CompositorNodeEllipseMask")
     mask.width = 0.95
     mask.height = 0.8
@@ -611,15 +831,38 @@ def vignette(scene):
     blur.filter_type = "GAUSS"
     blur.use_relative = True
     blur.factor_x = blur.factor_y = 40
+    links.new(mask.outputs["Mask"], blur.inputs["Image"])
+    falloff = tree.nodes.new("CompositorNodeMapRange")
+    falloff.inputs["To Min"].default_value = 0.5
+    links.new(blur.outputs["Image"], falloff.inputs["Value"])
     darken = tree.nodes.new("CompositorNodeMixRGB")
     darken.blend_type = "MULTIPLY"
-    tree.links.new(mask.outputs["Mask"], blur.inputs["Image"])
-    ramp = tree.nodes.new("CompositorNodeMapRange")
-    ramp.inputs["To Min"].default_value = 0.55
-    tree.links.new(blur.outputs["Image"], ramp.inputs["Value"])
-    tree.links.new(image, darken.inputs[1])
-    tree.links.new(ramp.outputs["Value"], darken.inputs[2])
-    tree.links.new(darken.outputs["Image"], composite.inputs["Image"])
+    links.new(glow.outputs["Image"], darken.inputs[1])
+    links.new(falloff.outputs["Value"], darken.inputs[2])
+
+    texture = bpy.data.textures.new("Grain", "NOISE")
+    grain = tree.nodes.new("CompositorNodeTexture")
+    grain.texture = texture
+    # Silver grains clump: soften the per-pixel noise a little, then
+    # restore its contrast.
+    clump = tree.nodes.new("CompositorNodeBlur")
+    clump.filter_type = "GAUSS"
+    clump.size_x = clump.size_y = 1
+    links.new(grain.outputs["Color"], clump.inputs["Image"])
+    spread = tree.nodes.new("CompositorNodeMapRange")
+    spread.inputs["From Min"].default_value = 0.3
+    spread.inputs["From Max"].default_value = 0.7
+    spread.use_clamp = True
+    links.new(clump.outputs["Image"], spread.inputs["Value"])
+    mix = tree.nodes.new("CompositorNodeMixRGB")
+    mix.blend_type = "OVERLAY"
+    mix.inputs["Fac"].default_value = 0.16
+    links.new(darken.outputs["Image"], mix.inputs[1])
+    links.new(spread.outputs["Value"], mix.inputs[2])
+    out = tree.nodes.new("CompositorNodeComposite")
+    links.new(mix.outputs["Image"], out.inputs["Image"])
+    # Paper and emulsion: deep but not empty blacks, soft shoulder.
+    scene.view_settings.look = "Medium High Contrast"
 
 
 # --- scene ----------------------------------------------------------------------
@@ -642,10 +885,10 @@ def main():
 
     grey_hair = hair_material("Grey hair", 0.4)
     white_hair = hair_material("White moustache", 0.3, roughness=0.38)
-    strand_object(scene, "Moustache", moustache(rng, 16000), 0.0001, white_hair)
-    strand_object(scene, "Brows", brows(rng, 2200), 0.00007, grey_hair)
-    strand_object(scene, "Scalp hair", scalp(rng, 34000), 0.00006, white_hair)
-    strand_object(scene, "Whiskers", whiskers(rng, 26000), 0.00008, white_hair)
+    strand_object(scene, "Moustache", clumped(moustache(rng, 1400), 20, 0.0016, rng), 0.00012, white_hair)
+    strand_object(scene, "Brows", brows(rng, 2600), 0.00008, grey_hair)
+    strand_object(scene, "Scalp hair", clumped(scalp(rng, 2400), 14, 0.001, rng), 0.00006, white_hair)
+    strand_object(scene, "Whiskers", clumped(whiskers(rng, 1800), 20, 0.002, rng), 0.0001, white_hair)
 
     uniform(scene, wool_material(), metal_material("Braid", (0.55, 0.45, 0.25), 0.45),
             metal_material("Brass", (0.7, 0.55, 0.3), 0.25))
@@ -666,7 +909,7 @@ def main():
     studio.assign(backdrop, canvas)
 
     camera_at = Vector((0.39, -1.2, 0.0))
-    studio.area_light(scene, "Key", (-0.95, -0.45, 0.5), (0, 0, 0.0), 0.35, 26, (1.0, 0.97, 0.92))
+    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.6, 26, (1.0, 0.97, 0.92))
     studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
     studio.area_light(scene, "Rim", (0.55, 0.55, 0.35), (0, 0, 0.02), 0.25, 12)
     # A faint source beside the lens puts a catchlight in the eyes.
@@ -676,8 +919,7 @@ def main():
                   focus=(camera_at - Vector((0, -0.08, 0.01))).length)
     scene.cycles.max_bounces = 8
     scene.cycles.transparent_max_bounces = 16
-    studio.film_grain(scene, 0.06)
-    vignette(scene)
+    silver_print(scene)
     studio.render(scene, 200, 300, 256)
 
 
