@@ -23,11 +23,11 @@ import studio  # noqa: E402
 MB_REACH = 0.5725
 NECK = Vector((0.0, -0.025, 0.83))  # where the head turns, in a 1.1 m bird
 
-BLACK = np.array((0.009, 0.010, 0.013))
+BLACK = np.array((0.006, 0.007, 0.009))
 WHITE = np.array((0.80, 0.80, 0.78))
 PALE_YELLOW = np.array((0.9, 0.74, 0.34))
 EAR_GOLD = np.array((0.92, 0.48, 0.05))
-CHICK_DOWN = np.array((0.36, 0.36, 0.37))
+CHICK_DOWN = np.array((0.2, 0.19, 0.18))
 
 
 def smoothstep(a, b, x):
@@ -59,7 +59,7 @@ def body_elements(pose):
                  ((0, -0.03, 0.57), (0.11 * f, 0.115, 0.2), None),         # breast
                  ((0, 0.02, 0.6), (0.1 * f, 0.1, 0.2), None),              # back
                  ((0, -0.03, 0.78), (0.078, 0.082, 0.1), None),            # neck
-                 ((0, 0.13, 0.06), (0.045, 0.07, 0.02), Euler((0.5, 0, 0)))]  # tail
+                 ((0, 0.12, 0.07), (0.035, 0.05, 0.018), Euler((0.6, 0, 0)))]  # tail
     head = []
     if pose.chick:
         head.append(((0, -0.03, 0.07), (0.085, 0.09, 0.08), None))
@@ -185,7 +185,7 @@ def feather_material():
     colour.attribute_name = "plumage"
     bsdf.inputs["Roughness"].default_value = 0.5
     bsdf.inputs["Specular"].default_value = 0.4
-    bsdf.inputs["Sheen"].default_value = 0.6
+    bsdf.inputs["Sheen"].default_value = 0.3
     bsdf.inputs["Sheen Tint"].default_value = 0.0
     coords = nodes.new("ShaderNodeTexCoord")
     stretch = nodes.new("ShaderNodeMapping")
@@ -548,17 +548,17 @@ def main():
     MATERIALS["eye"] = plain_material("Eye", (0.005, 0.004, 0.004), 0.05)
 
     penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-70), Pose(head_pitch=-0.05, head_yaw=0.35),
-            resolution=0.008, lean=-0.03)
+            resolution=0.008, lean=-0.03, flap=0.12)
     # Two near birds, one turned away and one bent to preen its breast.
-    penguin(scene, (-1.25, 2.6, -0.01), 1.1, studio.radians(160), Pose(head_pitch=0.2, head_yaw=-0.5),
+    penguin(scene, (-0.85, 2.8, -0.01), 1.1, studio.radians(160), Pose(head_pitch=0.2, head_yaw=-0.5),
             resolution=0.01)
-    penguin(scene, (1.3, 3.4, -0.01), 1.05, studio.radians(60), Pose(head_pitch=1.1, head_yaw=0.5),
+    penguin(scene, (0.9, 3.9, -0.01), 1.05, studio.radians(60), Pose(head_pitch=1.1, head_yaw=0.5),
             resolution=0.01, lean=0.12)
-    birds = [(0.0, 0.0), (-1.25, 2.6), (1.3, 3.4)] + colony(scene, rng)
+    birds = [(0.0, 0.0), (-0.85, 2.8), (0.9, 3.9)] + colony(scene, rng)
     snow(scene, rng, birds)
     icebergs(scene, rng)
 
-    studio.camera(scene, (0.3, -5.0, 0.55), (0, 4.0, 0.95), 85, fstop=3.2, focus=5.0)
+    studio.camera(scene, (-0.05, -5.0, 0.55), (0.1, 4.0, 0.95), 85, fstop=3.2, focus=5.0)
     scene.view_settings.exposure = -1.5
     scene.view_settings.look = "Medium High Contrast"
     scene.cycles.max_bounces = 8

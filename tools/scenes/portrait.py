@@ -89,8 +89,20 @@ def age_lines(p):
     return depth
 
 
+def ear_folds(p):
+    """The rim of the ear rolled over, the groove inside it and the hollow
+    of the bowl, pressed into the plain ear volume."""
+    x, y, z = np.abs(p[:, 0]), p[:, 1], p[:, 2]
+    cy, cz = 0.013, -0.006
+    outer = smoothstep(0.074, 0.082, x) * smoothstep(0.1, 0.06, x)
+    ring = np.hypot((y - cy) / 0.0175, (z - cz) / 0.027)
+    scapha = np.exp(-(((ring - 0.78) / 0.1) ** 2))
+    bowl = np.exp(-(((y - 0.008) / 0.007) ** 2 + ((z - cz + 0.004) / 0.01) ** 2))
+    return (0.0022 * scapha + 0.004 * bowl) * outer
+
+
 def head_field(p):
-    return head_shape(p) + age_lines(p)
+    return head_shape(p) + age_lines(p) + ear_folds(p)
 
 
 def head_shape(p):
@@ -98,9 +110,8 @@ def head_shape(p):
     d = smin(d, ellipsoid(p, (0, -0.03, -0.048), (0.056, 0.066, 0.062)), 0.03)  # lower face
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.046, -0.058, -0.006), (0.022, 0.022, 0.016))), 0.02)
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.005, -0.068), (0.02, 0.036, 0.03))), 0.025)
-    d = smin(d, ellipsoid(p, (0, -0.074, -0.097), (0.022, 0.017, 0.019)), 0.02)   # chin
+    d = smin(d, ellipsoid(p, (0, -0.068, -0.097), (0.022, 0.017, 0.019)), 0.02)   # chin
     d = smin(d, ellipsoid(p, (0, -0.081, 0.031), (0.054, 0.013, 0.013)), 0.016)   # brow ridge
-    d = smin(d, ellipsoid(p, (0, -0.07, 0.06), (0.048, 0.018, 0.028)), 0.02)      # forehead
     # The eye sockets, then the lids wrapped round the eyeballs with an
     # almond-shaped opening.
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.032, -0.088, 0.006), (0.018, 0.016, 0.013))), 0.012)
@@ -121,7 +132,7 @@ def head_shape(p):
     d = smin(d, ellipsoid(p, (0, -0.081, -0.07), (0.02, 0.009, 0.006)), 0.006)    # lower lip
     d = smin(d, capsule(p, (0, 0.012, -0.05), (0, 0.022, -0.24), 0.052, 0.058), 0.03)  # neck
     # Hollow temples and sunken cheeks below the cheekbones.
-    d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.08, -0.045, 0.028), (0.01, 0.022, 0.018))), 0.015)
+    d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.084, -0.045, 0.02), (0.008, 0.02, 0.016))), 0.03)
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.062, -0.05, -0.04), (0.014, 0.02, 0.016))), 0.012)
     # Ears.
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.075, 0.012, -0.006), (0.011, 0.021, 0.031))), 0.006)
@@ -382,19 +393,43 @@ def skin_material():
     spots.inputs["Randomness"].default_value = 1.0
     links.new(coords.outputs["Object"], spots.inputs["Vector"])
     spot_mask = nodes.new("ShaderNodeMapRange")
-    spot_mask.inputs["From Min"].default_value = 0.05
-    spot_mask.inputs["From Max"].default_value = 0.35
+    spot_mask.inputs["From Min"].default_value = 0.12
+    spot_mask.inputs["From Max"].default_value = 0.3
     links.new(spots.outputs["Distance"], spot_mask.inputs["Value"])
     spotted = nodes.new("ShaderNodeMixRGB")
     spotted.blend_type = "MULTIPLY"
-    spotted.inputs["Color2"].default_value = (0.75, 0.66, 0.6, 1)
+    spotted.inputs["Color2"].default_value = (0.5, 0.38, 0.3, 1)
     invert = nodes.new("ShaderNodeMath")
     invert.operation = "SUBTRACT"
     invert.inputs[0].default_value = 1.0
     links.new(spot_mask.outputs["Result"], invert.inputs[1])
-    links.new(invert.outputs[0], spotted.inputs["Fac"])
+    # Only some cells carry a spot, of varying darkness.
+    cell = nodes.new("ShaderNodeSeparateColor")
+    links.new(spots.outputs["Color"], cell.inputs["Color"])
+    chosen = nodes.new("ShaderNodeMapRange")
+    chosen.inputs["From Min"].default_value = 0.6
+    chosen.inputs["From Max"].default_value = 1.0
+    links.new(cell.outputs["Red"], chosen.inputs["Value"])
+    links.new(math_node(nodes, links, "MULTIPLY", invert.outputs[0], chosen.outputs["Result"]),
+              spotted.inputs["Fac"])
     links.new(tone.outputs["Color"], spotted.inputs["Color1"])
-    links.new(spotted.outputs["Color"], bsdf.inputs["Base Color"])
+    # Broken veins and a weathered flush over nose and cheeks, which the
+    # plate, blind to red, records darker.
+    flush = nodes.new("ShaderNodeTexNoise")
+    flush.inputs["Scale"].default_value = 25.0
+    flush.inputs["Detail"].default_value = 10.0
+    flush.inputs["Roughness"].default_value = 0.65
+    links.new(coords.outputs["Object"], flush.inputs["Vector"])
+    flush_mask = nodes.new("ShaderNodeMapRange")
+    flush_mask.inputs["From Min"].default_value = 0.5
+    flush_mask.inputs["From Max"].default_value = 0.72
+    flush_mask.inputs["To Max"].default_value = 0.7
+    links.new(flush.outputs["Fac"], flush_mask.inputs["Value"])
+    flushed = nodes.new("ShaderNodeMixRGB")
+    flushed.inputs["Color2"].default_value = (0.5, 0.16, 0.13, 1)
+    links.new(flush_mask.outputs["Result"], flushed.inputs["Fac"])
+    links.new(spotted.outputs["Color"], flushed.inputs["Color1"])
+    links.new(flushed.outputs["Color"], bsdf.inputs["Base Color"])
     shine = nodes.new("ShaderNodeMapRange")
     shine.inputs["To Min"].default_value = 0.32
     shine.inputs["To Max"].default_value = 0.62
@@ -669,7 +704,7 @@ def collar_strip(scene, name, side, start, end, radius, bottom, top, steps=24):
     return obj
 
 
-def star(scene, side, degrees, radius, z, material, size=0.0034):
+def star(scene, side, degrees, radius, z, material, size=0.0042):
     """A five-pointed metal star, domed a little, lying on the collar."""
     bm = bmesh.new()
     rim = []
@@ -695,7 +730,7 @@ def star(scene, side, degrees, radius, z, material, size=0.0034):
 
 def facing_material():
     material, nodes, links, bsdf = studio.node_material("Collar facing")
-    bsdf.inputs["Base Color"].default_value = (0.1, 0.085, 0.075, 1)
+    bsdf.inputs["Base Color"].default_value = (0.03, 0.025, 0.022, 1)
     bsdf.inputs["Roughness"].default_value = 0.9
     bsdf.inputs["Sheen"].default_value = 1.0
     bsdf.inputs["Specular"].default_value = 0.2
@@ -822,7 +857,24 @@ def silver_print(scene):
     glow.threshold = 0.5
     glow.size = 7
     glow.mix = -0.85
-    links.new(layers.outputs["Image"], glow.inputs["Image"])
+    # An orthochromatic plate: blind to red, most sensitive to blue and green.
+    channels = tree.nodes.new("CompositorNodeSepRGBA")
+    links.new(layers.outputs["Image"], channels.inputs["Image"])
+    grey = None
+    for channel, weight in (("R", 0.12), ("G", 0.5), ("B", 0.38)):
+        scaled = tree.nodes.new("CompositorNodeMath")
+        scaled.operation = "MULTIPLY"
+        scaled.inputs[1].default_value = weight
+        links.new(channels.outputs[channel], scaled.inputs[0])
+        if grey is None:
+            grey = scaled.outputs[0]
+        else:
+            total = tree.nodes.new("CompositorNodeMath")
+            total.operation = "ADD"
+            links.new(grey, total.inputs[0])
+            links.new(scaled.outputs[0], total.inputs[1])
+            grey = total.outputs[0]
+    links.new(grey, glow.inputs["Image"])
 
     mask = tree.nodes.new("CompositorNodeEllipseMask")
     mask.width = 0.95
@@ -856,7 +908,7 @@ def silver_print(scene):
     links.new(clump.outputs["Image"], spread.inputs["Value"])
     mix = tree.nodes.new("CompositorNodeMixRGB")
     mix.blend_type = "OVERLAY"
-    mix.inputs["Fac"].default_value = 0.16
+    mix.inputs["Fac"].default_value = 0.11
     links.new(darken.outputs["Image"], mix.inputs[1])
     links.new(spread.outputs["Value"], mix.inputs[2])
     out = tree.nodes.new("CompositorNodeComposite")
@@ -911,10 +963,11 @@ def main():
     camera_at = Vector((0.39, -1.2, 0.0))
     studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.6, 26, (1.0, 0.97, 0.92))
     studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
-    studio.area_light(scene, "Rim", (0.55, 0.55, 0.35), (0, 0, 0.02), 0.25, 12)
+    studio.area_light(scene, "Rim", (0.45, 0.8, 0.3), (0, 0, 0.02), 0.2, 6)
     # A faint source beside the lens puts a catchlight in the eyes.
-    studio.area_light(scene, "Catch", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.25, 0.5)
-    studio.area_light(scene, "Backdrop", (0.2, 0.5, -0.35), (-0.2, 1.4, 0.0), 0.3, 2.5)
+    studio.area_light(scene, "Catch", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.15, 1.5)
+    # The backdrop is lit behind the shadowed side of the face, to part it from the dark.
+    studio.area_light(scene, "Backdrop", (-0.1, 0.5, -0.35), (0.3, 1.4, 0.05), 0.3, 2.5)
     studio.camera(scene, camera_at, (0.01, 0, -0.1), 85, fstop=4.0,
                   focus=(camera_at - Vector((0, -0.08, 0.01))).length)
     scene.cycles.max_bounces = 8
