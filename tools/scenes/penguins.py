@@ -153,7 +153,7 @@ def beak(name):
     for i in range(steps + 1):
         t = i / steps
         r = 0.02 * (1 - t) ** 0.7 + 0.0015
-        centre = Vector((0, -0.115 * t, -0.018 * t * t))
+        centre = Vector((0, -0.13 * t, -0.026 * t * t))
         grid.append([bm.verts.new(centre + Vector((r * 0.75 * math.sin(2 * math.pi * k / around), 0,
                                                    r * 0.85 * math.cos(2 * math.pi * k / around))))
                      for k in range(around)])
@@ -165,8 +165,8 @@ def beak(name):
     bm.to_mesh(mesh)
     bm.free()
     points = np.array([v.co[:] for v in mesh.vertices])
-    t = np.clip(-points[:, 1] / 0.115, 0, 1)
-    below = points[:, 2] < -0.018 * t * t - 0.004 * (1 - t)
+    t = np.clip(-points[:, 1] / 0.13, 0, 1)
+    below = points[:, 2] < -0.026 * t * t - 0.004 * (1 - t)
     stripe = below & (t < 0.75) & (np.abs(points[:, 0]) > 0.002)
     colours = np.ones((len(points), 4))
     colours[:, :3] = np.where(stripe[:, None], (0.85, 0.3, 0.12), (0.012, 0.012, 0.014))
@@ -563,7 +563,7 @@ def main():
     scene.view_settings.look = "Medium High Contrast"
     scene.cycles.max_bounces = 8
     studio.film_grain(scene, 0.03)
-    studio.render(scene, 200, 300, 256)
+    studio.render(scene, 200, 300, 384)
 
 
 main()
