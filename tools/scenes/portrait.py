@@ -110,7 +110,7 @@ def head_shape(p):
     d = smin(d, ellipsoid(p, (0, -0.03, -0.048), (0.056, 0.066, 0.062)), 0.03)  # lower face
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.046, -0.058, -0.006), (0.022, 0.022, 0.016))), 0.02)
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.005, -0.068), (0.02, 0.036, 0.03))), 0.025)
-    d = smin(d, ellipsoid(p, (0, -0.068, -0.097), (0.022, 0.017, 0.019)), 0.02)   # chin
+    d = smin(d, ellipsoid(p, (0, -0.066, -0.095), (0.02, 0.015, 0.017)), 0.02)   # chin
     d = smin(d, ellipsoid(p, (0, -0.081, 0.031), (0.054, 0.013, 0.013)), 0.016)   # brow ridge
     # The eye sockets, then the lids wrapped round the eyeballs with an
     # almond-shaped opening.
@@ -521,9 +521,9 @@ def eye_material():
     e = elements.new(0.47)
     e.color = (0.12, 0.13, 0.14, 1)
     e = elements.new(0.52)
-    e.color = (0.38, 0.35, 0.33, 1)
+    e.color = (0.26, 0.24, 0.22, 1)
     e = elements.new(1.0)
-    e.color = (0.32, 0.27, 0.25, 1)
+    e.color = (0.2, 0.17, 0.15, 1)
     scale = nodes.new("ShaderNodeMath")
     scale.operation = "DIVIDE"
     scale.inputs[1].default_value = EYE_RADIUS
@@ -599,7 +599,7 @@ def wool_material():
     twill = nodes.new("ShaderNodeTexWave")
     twill.bands_direction = "X"
     twill.wave_profile = "SIN"
-    twill.inputs["Scale"].default_value = 140.0
+    twill.inputs["Scale"].default_value = 230.0
     twill.inputs["Distortion"].default_value = 1.5
     twill.inputs["Detail"].default_value = 1.0
     twill.inputs["Detail Scale"].default_value = 4.0
@@ -607,7 +607,7 @@ def wool_material():
     # The yarn crossings break each twill rib into short floats.
     crossing = nodes.new("ShaderNodeTexWave")
     crossing.bands_direction = "Z"
-    crossing.inputs["Scale"].default_value = 160.0
+    crossing.inputs["Scale"].default_value = 260.0
     links.new(diagonal.outputs["Vector"], crossing.inputs["Vector"])
     fuzz = nodes.new("ShaderNodeTexNoise")
     fuzz.inputs["Scale"].default_value = 2500.0
@@ -637,8 +637,8 @@ def wool_material():
     folds.inputs["Detail"].default_value = 3.0
     links.new(coords, folds.inputs["Vector"])
     bump_w = nodes.new("ShaderNodeBump")
-    bump_w.inputs["Strength"].default_value = 0.5
-    bump_w.inputs["Distance"].default_value = 0.0004
+    bump_w.inputs["Strength"].default_value = 0.35
+    bump_w.inputs["Distance"].default_value = 0.0003
     links.new(cloth, bump_w.inputs["Height"])
     bump_s = nodes.new("ShaderNodeBump")
     bump_s.invert = True
@@ -751,11 +751,11 @@ def uniform(scene, wool, braid, brass):
     folds.noise_depth = 3
     creases = body.modifiers.new("Folds", "DISPLACE")
     creases.texture = folds
-    creases.strength = 0.011
+    creases.strength = 0.007
     # Cloth hangs: sample the folds through a frame stretched vertically.
     drape = bpy.data.objects.new("Drape", None)
     scene.collection.objects.link(drape)
-    drape.scale = (0.7, 0.7, 3.0)
+    drape.scale = (0.7, 0.7, 1.8)
     creases.texture_coords = "OBJECT"
     creases.texture_coords_object = drape
     studio.assign(body, wool)
@@ -769,7 +769,7 @@ def uniform(scene, wool, braid, brass):
     shrink.offset = 0.0008
     studio.assign(seam, wool)
     # The stand-up collar with a braid along its top edge.
-    bpy.ops.mesh.primitive_cylinder_add(vertices=64, radius=0.066, depth=0.066, location=(0, 0.016, -0.135),
+    bpy.ops.mesh.primitive_cylinder_add(vertices=64, radius=0.066, depth=0.07, location=(0, 0.016, -0.128),
                                         end_fill_type="NOTHING")
     collar = bpy.context.active_object
     collar.scale = (1.05, 1.0, 1.0)
@@ -790,7 +790,7 @@ def uniform(scene, wool, braid, brass):
     collar.modifiers.new("Smooth", "SUBSURF").levels = 1
     bpy.ops.object.shade_smooth()
     studio.assign(collar, wool)
-    bpy.ops.mesh.primitive_torus_add(major_radius=0.0685, minor_radius=0.0025, location=(0, 0.016, -0.102),
+    bpy.ops.mesh.primitive_torus_add(major_radius=0.0685, minor_radius=0.0025, location=(0, 0.016, -0.093),
                                      major_segments=96)
     trim = bpy.context.active_object
     trim.scale = (1.05, 1.0, 1.0)
@@ -820,13 +820,13 @@ def uniform(scene, wool, braid, brass):
     # the opening.
     facing = facing_material()
     for side in (-1, 1):
-        patch = collar_strip(scene, "Collar patch", side, 8, 44, 0.0668, -0.16, -0.11)
+        patch = collar_strip(scene, "Collar patch", side, 8, 44, 0.0668, -0.155, -0.1)
         solid = patch.modifiers.new("Cloth", "SOLIDIFY")
         solid.thickness = 0.0012
         solid.offset = 0.0
         patch.modifiers.new("Smooth", "SUBSURF").levels = 1
         studio.assign(patch, facing)
-        for degrees, z in ((18, -0.143), (34, -0.143), (26, -0.124)):
+        for degrees, z in ((18, -0.137), (34, -0.137), (26, -0.117)):
             star(scene, side, degrees, 0.0686, z, brass)
     # Two medals on the left breast.
     for i, x in enumerate((0.065, 0.095)):
@@ -838,7 +838,7 @@ def uniform(scene, wool, braid, brass):
         bpy.ops.mesh.primitive_cube_add(location=spot + np.array((0, -0.002, 0.0)))
         ribbon = bpy.context.active_object
         ribbon.scale = (0.011, 0.002, 0.011)
-        studio.assign(ribbon, braid if i else wool)
+        studio.assign(ribbon, facing)
 
 
 def silver_print(scene):
@@ -899,20 +899,37 @@ def silver_print(scene):
     # restore its contrast.
     clump = tree.nodes.new("CompositorNodeBlur")
     clump.filter_type = "GAUSS"
-    clump.size_x = clump.size_y = 1
-    links.new(grain.outputs["Color"], clump.inputs["Image"])
+    clump.size_x = clump.size_y = 2
+    links.new(grain.outputs["Value"], clump.inputs["Image"])
+    # The noise texture is not centred on one half: take away its local mean.
+    mean = tree.nodes.new("CompositorNodeBlur")
+    mean.filter_type = "GAUSS"
+    mean.size_x = mean.size_y = 16
+    links.new(grain.outputs["Value"], mean.inputs["Image"])
+    centred = tree.nodes.new("CompositorNodeMath")
+    centred.operation = "SUBTRACT"
+    links.new(clump.outputs["Image"], centred.inputs[0])
+    links.new(mean.outputs["Image"], centred.inputs[1])
     spread = tree.nodes.new("CompositorNodeMapRange")
-    spread.inputs["From Min"].default_value = 0.3
-    spread.inputs["From Max"].default_value = 0.7
+    spread.inputs["From Min"].default_value = -0.2
+    spread.inputs["From Max"].default_value = 0.2
     spread.use_clamp = True
-    links.new(clump.outputs["Image"], spread.inputs["Value"])
+    links.new(centred.outputs[0], spread.inputs["Value"])
+    # Grain is even across the tones of a print, not proportional to the
+    # light: add it to a gamma-encoded image, then decode again.
+    encode = tree.nodes.new("CompositorNodeGamma")
+    encode.inputs["Gamma"].default_value = 1 / 2.2
+    links.new(darken.outputs["Image"], encode.inputs["Image"])
     mix = tree.nodes.new("CompositorNodeMixRGB")
-    mix.blend_type = "OVERLAY"
-    mix.inputs["Fac"].default_value = 0.11
-    links.new(darken.outputs["Image"], mix.inputs[1])
+    mix.blend_type = "LINEAR_LIGHT"
+    mix.inputs["Fac"].default_value = 0.03
+    links.new(encode.outputs["Image"], mix.inputs[1])
     links.new(spread.outputs["Value"], mix.inputs[2])
+    decode = tree.nodes.new("CompositorNodeGamma")
+    decode.inputs["Gamma"].default_value = 2.2
+    links.new(mix.outputs["Image"], decode.inputs["Image"])
     out = tree.nodes.new("CompositorNodeComposite")
-    links.new(mix.outputs["Image"], out.inputs["Image"])
+    links.new(decode.outputs["Image"], out.inputs["Image"])
     # Paper and emulsion: deep but not empty blacks, soft shoulder.
     scene.view_settings.look = "Medium High Contrast"
 
@@ -973,7 +990,7 @@ def main():
     scene.cycles.max_bounces = 8
     scene.cycles.transparent_max_bounces = 16
     silver_print(scene)
-    studio.render(scene, 200, 300, 256)
+    studio.render(scene, 200, 300, 512)
 
 
 main()
