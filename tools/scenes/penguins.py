@@ -218,8 +218,8 @@ def feather_material():
     links.new(bump_ruffle.outputs["Normal"], bsdf.inputs["Normal"])
     # Feather tips catch light a little differently from cell to cell.
     tint = nodes.new("ShaderNodeMapRange")
-    tint.inputs["To Min"].default_value = 0.42
-    tint.inputs["To Max"].default_value = 0.62
+    tint.inputs["To Min"].default_value = 0.55
+    tint.inputs["To Max"].default_value = 0.75
     links.new(cells.outputs["Distance"], tint.inputs["Value"])
     links.new(tint.outputs["Result"], bsdf.inputs["Roughness"])
     # Each feather a shade lighter at its edge, darker where it overlaps.
@@ -280,7 +280,7 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         # The coat is never quite smooth: feathers lie in soft ridges.
         ruffle = body.modifiers.new("Ruffled coat", "DISPLACE")
         ruffle.texture = MATERIALS["ruffle"]
-        ruffle.strength = 0.004
+        ruffle.strength = 0.0025
     nominal = 0.98 if pose.chick else 1.0
     body.location = (location[0], location[1], ground_at(location[0], location[1]) + location[2])
     body.scale = (height / nominal,) * 3
@@ -542,7 +542,7 @@ def main():
     sky(scene)
     MATERIALS["feathers"] = feather_material()
     MATERIALS["ruffle"] = bpy.data.textures.new("Ruffle", "CLOUDS")
-    MATERIALS["ruffle"].noise_scale = 0.05
+    MATERIALS["ruffle"].noise_scale = 0.025
     MATERIALS["flipper"] = plain_material("Flipper", (0.01, 0.011, 0.014), 0.5)
     MATERIALS["foot"] = plain_material("Foot", (0.02, 0.02, 0.022), 0.6)
     MATERIALS["eye"] = plain_material("Eye", (0.005, 0.004, 0.004), 0.05)
