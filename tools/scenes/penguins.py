@@ -11,6 +11,7 @@ import os
 import random
 import sys
 
+import bmesh
 import bpy
 import numpy as np
 from mathutils import Euler, Matrix, Vector
@@ -145,8 +146,6 @@ def bird_mesh(name, pose, resolution):
 
 def beak(name):
     """Long, slightly down-curved bill; the lower mandible carries the orange stripe."""
-    import bmesh
-
     bm = bmesh.new()
     steps, around = 16, 14
     grid = []
@@ -245,8 +244,6 @@ def plain_material(name, colour, roughness):
 
 def ellipsoid_object(scene, name, size, location, rotation, material, parent, segments=20):
     mesh = bpy.data.meshes.new(name)
-    import bmesh
-
     bm = bmesh.new()
     bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=segments // 2, radius=1.0)
     bm.to_mesh(mesh)

@@ -5,7 +5,6 @@ Low-key light from one side; the make file turns the render grey."""
 
 import math
 import os
-import random
 import sys
 
 import bmesh
@@ -69,7 +68,7 @@ def age_lines(p):
     furrow = smoothstep(0.72, 1.0, np.cos(2 * np.pi * phase))
     furrow *= smoothstep(0.03, 0.042, z) * (1 - smoothstep(0.078, 0.09, z)) * (1 - smoothstep(0.035, 0.058, x))
     furrow *= 0.6 + 0.4 * np.sin(p[:, 0] * 90 + z * 300) ** 2
-    depth = 0.0008 * furrow * front
+    depth = 0.0011 * furrow * front
     # Two upright frown lines above the nose.
     frown = np.exp(-(((x - 0.0065) / 0.0011) ** 2)) * smoothstep(0.012, 0.018, z) * (1 - smoothstep(0.03, 0.038, z))
     depth += 0.0006 * frown * front
@@ -79,13 +78,13 @@ def age_lines(p):
     angle = np.arctan2(z - cz, x - cx)
     rays = smoothstep(0.8, 1.0, np.cos(angle * 11 + 1.5 * np.sin(r * 260)))
     fan = smoothstep(0.003, 0.007, r) * (1 - smoothstep(0.016, 0.024, r)) * (1 - smoothstep(0.6, 1.0, np.abs(angle)))
-    depth += 0.0005 * rays * fan * smoothstep(-0.02, -0.045, y)
+    depth += 0.0008 * rays * fan * smoothstep(-0.02, -0.045, y)
     # Arcs under the lower lids.
     ex, ez = EYES[1][0], EYES[1][2]
     re_ = np.hypot(x - ex, z - ez)
     arcs = np.exp(-(((re_ - 0.0175) / 0.0011) ** 2)) + 0.7 * np.exp(-(((re_ - 0.0225) / 0.0012) ** 2))
     arcs *= smoothstep(ez - 0.004, ez - 0.012, z) * (1 - smoothstep(0.016, 0.024, np.abs(x - ex)))
-    depth += 0.0005 * arcs * front
+    depth += 0.0007 * arcs * front
     return depth
 
 
