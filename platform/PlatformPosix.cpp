@@ -2,6 +2,8 @@
 
 #ifndef _WIN32
 
+#include "platform/XcbPalettePlugin.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <cstdlib>
@@ -14,6 +16,7 @@ namespace Platform {
 
 void PrepareToolkit() {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    XcbPalettePlugin::SelectIfScreenNeedsIt();
 }
 
 int StartShowCommand() {

@@ -17,6 +17,7 @@ build_packages=(
     g++ make cmake pkg-config
     qt6-base-dev libjpeg62-turbo-dev
     dpkg-dev                                        # dpkg-buildflags: Debian's hardening flags
+    qt6-base-private-dev libxcb1-dev                # Qt's X11 integration for palette screens
 )
 # Running it: the window font it substitutes by name.
 run_packages=(

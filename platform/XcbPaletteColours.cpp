@@ -1,0 +1,111 @@
+#include "platform/XcbPaletteColours.h"
+
+#ifndef _WIN32
+
+#include <cstdlib>
+#include <limits>
+
+namespace {
+struct Rgb {
+    int red, green, blue;
+};
+
+// The colours a palette display keeps for the system: what the window's own
+// controls are drawn with.
+constexpr Rgb StaticColours[] = {
+    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+    {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+};
+constexpr int CubeLevels = 6;
+constexpr int CubeStep = 51;
+
+std::vector<Rgb> WantedColours() {
+    std::vector<Rgb> wanted(std::begin(StaticColours), std::end(StaticColours));
+    for (int r = 0; r < CubeLevels; ++r) {
+        for (int g = 0; g < CubeLevels; ++g) {
+            for (int b = 0; b < CubeLevels; ++b) {
+                const bool corner = (r == 0 || r == CubeLevels - 1) &&
+                                    (g == 0 || g == CubeLevels - 1) &&
+                                    (b == 0 || b == CubeLevels - 1);
+                if (!corner) {
+                    wanted.push_back({r * CubeStep, g * CubeStep, b * CubeStep});
+                }
+            }
+        }
+    }
+    return wanted;
+}
+
+std::uint16_t Wide(int channel) {
+    return static_cast<std::uint16_t>(channel * 257);
+}
+} // namespace
+
+XcbPaletteColours::XcbPaletteColours(xcb_connection_t* connection, const xcb_screen_t& screen)
+    : connection_(connection), colormap_(screen.default_colormap) {
+    nearest_.fill(-1);
+    const std::vector<Rgb> wanted = WantedColours();
+    // All requests first, then the replies: one round trip instead of 228.
+    std::vector<xcb_alloc_color_cookie_t> cookies;
+    cookies.reserve(wanted.size());
+    for (const Rgb& colour : wanted) {
+        cookies.push_back(xcb_alloc_color(connection_, colormap_, Wide(colour.red),
+                                          Wide(colour.green), Wide(colour.blue)));
+    }
+    for (const xcb_alloc_color_cookie_t cookie : cookies) {
+        xcb_alloc_color_reply_t* reply = xcb_alloc_color_reply(connection_, cookie, nullptr);
+        if (reply == nullptr) {
+            // The map is full: the colours already there have to do.
+            continue;
+        }
+        cells_.push_back({reply->red >> 8, reply->green >> 8, reply->blue >> 8, reply->pixel});
+        std::free(reply);
+    }
+    if (cells_.empty()) {
+        cells_.push_back({0, 0, 0, screen.black_pixel});
+        cells_.push_back({255, 255, 255, screen.white_pixel});
+    }
+}
+
+XcbPaletteColours::~XcbPaletteColours() {
+    std::vector<std::uint32_t> pixels;
+    for (const Cell& cell : cells_) {
+        pixels.push_back(cell.pixel);
+    }
+    xcb_free_colors(connection_, colormap_, 0, static_cast<std::uint32_t>(pixels.size()),
+                    pixels.data());
+}
+
+std::uint8_t XcbPaletteColours::PixelFor(std::uint32_t rgb) {
+    const int key =
+        static_cast<int>(((rgb >> 9) & 0x7c00) | ((rgb >> 6) & 0x03e0) | ((rgb >> 3) & 0x001f));
+    std::int16_t& known = nearest_[static_cast<std::size_t>(key)];
+    if (known < 0) {
+        // The middle of the 5-bit bucket, so the answer does not depend on
+        // which colour met the bucket first.
+        known =
+            Nearest(((key >> 10) << 3) | 4, (((key >> 5) & 31) << 3) | 4, ((key & 31) << 3) | 4);
+    }
+    return static_cast<std::uint8_t>(known);
+}
+
+std::uint8_t XcbPaletteColours::Nearest(int red, int green, int blue) const {
+    std::uint32_t best = cells_.front().pixel;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const Cell& cell : cells_) {
+        const int dr = cell.red - red;
+        const int dg = cell.green - green;
+        const int db = cell.blue - blue;
+        // Weighted as the eye weighs the channels.
+        const int distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = cell.pixel;
+        }
+    }
+    return static_cast<std::uint8_t>(best);
+}
+
+#endif

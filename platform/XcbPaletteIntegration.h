@@ -1,0 +1,78 @@
+#pragma once
+
+#ifndef _WIN32
+
+#include <qpa/qplatformintegration.h>
+
+#include <memory>
+
+#include <xcb/xcb.h>
+
+class XcbPaletteColours;
+class XcbPaletteNativeInterface;
+
+// Qt's own X11 integration, with one difference: windows paint through a
+// backing store that can reach a colour-mapped screen of 8 or fewer bits per
+// pixel, where Qt's own store has no image format. Everything else is Qt's.
+class XcbPaletteIntegration : public QPlatformIntegration {
+public:
+    // Takes over Qt's X11 integration.
+    explicit XcbPaletteIntegration(QPlatformIntegration* xcb);
+    ~XcbPaletteIntegration() override;
+
+    bool hasCapability(Capability cap) const override;
+    QPlatformPixmap* createPlatformPixmap(QPlatformPixmap::PixelType type) const override;
+    QPlatformWindow* createPlatformWindow(QWindow* window) const override;
+    QPlatformWindow* createForeignWindow(QWindow* window, WId nativeHandle) const override;
+    QPlatformBackingStore* createPlatformBackingStore(QWindow* window) const override;
+#ifndef QT_NO_OPENGL
+    QPlatformOpenGLContext* createPlatformOpenGLContext(QOpenGLContext* context) const override;
+    QOpenGLContext::OpenGLModuleType openGLModuleType() override;
+#endif
+    QPlatformSharedGraphicsCache* createPlatformSharedGraphicsCache(const char* id) const override;
+    QPaintEngine* createImagePaintEngine(QPaintDevice* paintDevice) const override;
+    QAbstractEventDispatcher* createEventDispatcher() const override;
+    void initialize() override;
+    void destroy() override;
+    QPlatformFontDatabase* fontDatabase() const override;
+#ifndef QT_NO_CLIPBOARD
+    QPlatformClipboard* clipboard() const override;
+#endif
+#if QT_CONFIG(draganddrop)
+    QPlatformDrag* drag() const override;
+#endif
+    QPlatformInputContext* inputContext() const override;
+#if QT_CONFIG(accessibility)
+    QPlatformAccessibility* accessibility() const override;
+#endif
+    QPlatformNativeInterface* nativeInterface() const override;
+    QPlatformServices* services() const override;
+    QVariant styleHint(StyleHint hint) const override;
+    Qt::WindowState defaultWindowState(Qt::WindowFlags flags) const override;
+    Qt::KeyboardModifiers queryKeyboardModifiers() const override;
+    QList<int> possibleKeys(const QKeyEvent* event) const override;
+    QStringList themeNames() const override;
+    QPlatformTheme* createPlatformTheme(const QString& name) const override;
+    QPlatformOffscreenSurface*
+    createPlatformOffscreenSurface(QOffscreenSurface* surface) const override;
+#ifndef QT_NO_SESSIONMANAGER
+    QPlatformSessionManager* createPlatformSessionManager(const QString& id,
+                                                          const QString& key) const override;
+#endif
+    void sync() override;
+    void setApplicationIcon(const QIcon& icon) const override;
+    void beep() const override;
+    void quit() const override;
+#if QT_CONFIG(vulkan)
+    QPlatformVulkanInstance* createPlatformVulkanInstance(QVulkanInstance* instance) const override;
+#endif
+
+private:
+    XcbPaletteColours& Colours() const;
+
+    std::unique_ptr<QPlatformIntegration> xcb_;
+    std::unique_ptr<XcbPaletteNativeInterface> nativeInterface_;
+    mutable std::unique_ptr<XcbPaletteColours> colours_;
+};
+
+#endif
