@@ -18,8 +18,16 @@ constexpr Rgb StaticColours[] = {
     {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
-constexpr int CubeLevels = 6;
-constexpr int CubeStep = 51;
+// Five levels a channel: 125 cells with the static colours, leaving the map
+// room for the window manager and other programs (a window manager that
+// finds the map full may not draw at all).
+constexpr int CubeLevels = 5;
+// A finer grey ramp besides: black-and-white photographs need it most.
+constexpr int GreyLevels = 17;
+
+int CubeLevel(int step) {
+    return step * 255 / (CubeLevels - 1);
+}
 
 std::vector<Rgb> WantedColours() {
     std::vector<Rgb> wanted(std::begin(StaticColours), std::end(StaticColours));
@@ -30,10 +38,14 @@ std::vector<Rgb> WantedColours() {
                                     (g == 0 || g == CubeLevels - 1) &&
                                     (b == 0 || b == CubeLevels - 1);
                 if (!corner) {
-                    wanted.push_back({r * CubeStep, g * CubeStep, b * CubeStep});
+                    wanted.push_back({CubeLevel(r), CubeLevel(g), CubeLevel(b)});
                 }
             }
         }
+    }
+    for (int step = 1; step < GreyLevels - 1; ++step) {
+        const int grey = step * 255 / (GreyLevels - 1);
+        wanted.push_back({grey, grey, grey});
     }
     return wanted;
 }
@@ -47,7 +59,7 @@ XcbPaletteColours::XcbPaletteColours(xcb_connection_t* connection, const xcb_scr
     : connection_(connection), colormap_(screen.default_colormap) {
     nearest_.fill(-1);
     const std::vector<Rgb> wanted = WantedColours();
-    // All requests first, then the replies: one round trip instead of 228.
+    // All requests first, then the replies: one round trip for all.
     std::vector<xcb_alloc_color_cookie_t> cookies;
     cookies.reserve(wanted.size());
     for (const Rgb& colour : wanted) {

@@ -10,7 +10,7 @@
 
 // The colours this program may use on a screen of 8 or fewer bits per pixel:
 // shared, read-only cells of the default colour map (the classic twenty static
-// colours and a 6 x 6 x 6 cube, as a palette display offers them), and the
+// colours, a 5 x 5 x 5 cube and a grey ramp), and the
 // nearest of them for every colour the window draws.
 class XcbPaletteColours {
 public:

@@ -102,8 +102,9 @@ class Program:
 class Session:
     """Xvfb on a free display with openbox managing it."""
 
-    def __init__(self, screen="1024x768"):
+    def __init__(self, screen="1024x768", depth=24):
         self.screen = screen
+        self.depth = depth
         self.programs = []
         self.helpers = []
         self.xvfb = None
@@ -139,7 +140,7 @@ class Session:
         # running side by side never race for a number.
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen}x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen}x{self.depth}",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
@@ -278,3 +279,41 @@ class Session:
 
     def screenshot(self, path):
         self.x("import", "-window", "root", path)
+
+    def screen_image(self):
+        """The whole screen as the eye sees it, through the colour maps."""
+        result = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                                capture_output=True, timeout=DEFAULT_TIMEOUT, check=True)
+        return ScreenImage(result.stdout)
+
+
+class ScreenImage:
+    """A binary PPM (P6, 8 bits per sample) read into rows of (r, g, b)."""
+
+    def __init__(self, data):
+        fields = []
+        position = 0
+        while len(fields) < 4:
+            while data[position:position + 1].isspace():
+                position += 1
+            if data[position:position + 1] == b"#":
+                position = data.index(b"\n", position)
+                continue
+            end = position
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[position:end])
+            position = end
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise Failure(f"not an 8-bit PPM: {fields}")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[position + 1:]
+
+    def pixel(self, x, y):
+        offset = 3 * (y * self.width + x)
+        return tuple(self.pixels[offset:offset + 3])
+
+    def colours(self, left, top, width, height):
+        """The set of colours in a rectangle."""
+        return {self.pixel(x, y) for y in range(top, top + height)
+                for x in range(left, left + width)}
