@@ -1,6 +1,6 @@
 #include "app/ErrorBox.h"
 
-#include <QMessageBox>
+#include "app/ErrorMessageBox.h"
 
 namespace {
 
@@ -13,8 +13,6 @@ QString ShownCaption(const QString& caption) {
 } // namespace
 
 void ShowErrorBox(const QString& caption, const QString& text, QWidget* owner) {
-    QMessageBox box(QMessageBox::Critical, ShownCaption(caption), text, QMessageBox::Ok, owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setTextFormat(Qt::PlainText);
+    ErrorMessageBox box(ShownCaption(caption), text, owner);
     box.exec();
 }

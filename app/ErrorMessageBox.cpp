@@ -1,0 +1,123 @@
+#include "app/ErrorMessageBox.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+// What Qt assumes for a window manager's frame it cannot see yet.
+constexpr int GuessedFrameWidth = 10;
+constexpr int GuessedFrameHeight = 40;
+} // namespace
+
+ErrorMessageBox::ErrorMessageBox(const QString& caption, const QString& text, QWidget* owner)
+    : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner) {
+    setWindowModality(Qt::ApplicationModal);
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    label_ = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+}
+
+void ErrorMessageBox::showEvent(QShowEvent* event) {
+    QMessageBox::showEvent(event);
+    FitIntoScreen();
+}
+
+// Qt sizes its box again at each layout request, for a text in its own label;
+// once the text scrolls, the box keeps the size it was given.
+bool ErrorMessageBox::event(QEvent* event) {
+    if (scroller_ != nullptr && event->type() == QEvent::LayoutRequest) {
+        return QDialog::event(event);
+    }
+    return QMessageBox::event(event);
+}
+
+// The frame around a top-level window of this program, as Qt estimates it
+// when placing a dialog; a box has its own frame only once it is shown.
+QSize ErrorMessageBox::FrameExtent() const {
+    int side = 0;
+    int top = 0;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            side = std::max(side, window->geometry().x() - window->x());
+            top = std::max(top, window->geometry().y() - window->y());
+        }
+    }
+    if (side <= 0 || top <= 0 || side >= GuessedFrameWidth || top >= GuessedFrameHeight) {
+        return {GuessedFrameWidth, GuessedFrameHeight};
+    }
+    return {2 * side, top + side};
+}
+
+void ErrorMessageBox::FitIntoScreen() {
+    if (label_ == nullptr || scroller_ != nullptr || screen() == nullptr) {
+        return;
+    }
+    const QSize room = screen()->availableGeometry().size() - FrameExtent();
+    const int besideText = width() - label_->width();
+    const int aroundText = height() - label_->height();
+    const int widest = std::min(label_->width(), room.width() - besideText);
+    wrapped_.emplace(text(), label_->font());
+    const bool fits = width() <= room.width() && height() <= room.height() &&
+                      !wrapped_->HasWordWiderThan(label_->width());
+    if (fits || widest <= 0) {
+        wrapped_.reset();
+        return;
+    }
+    const int roomHeight = std::max(1, room.height() - aroundText);
+    QSize text(widest, wrapped_->HeightFor(widest));
+    int barWidth = 0;
+    if (text.height() > roomHeight) {
+        barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        text.setWidth(std::max(1, widest - barWidth));
+        text.setHeight(wrapped_->HeightFor(text.width()));
+    }
+    // A scrolling text shows whole lines.
+    const int line = std::max(1, wrapped_->LineHeight());
+    const int shownHeight =
+        text.height() > roomHeight ? std::max(line, roomHeight / line * line) : text.height();
+    const QSize shown(text.width() + barWidth, shownHeight);
+    ShowTextScrolling(text, shown);
+    // As wide as Qt made it (room for the caption) unless that is wider than the screen.
+    setFixedSize(std::max(besideText + shown.width(), std::min(width(), room.width())),
+                 aroundText + shown.height());
+    adjustPosition(parentWidget());
+}
+
+// The label stays the box's own (its text and what a screen reader reads),
+// moved into a scroll area and drawn by the wrapped layout.
+void ErrorMessageBox::ShowTextScrolling(QSize text, QSize shown) {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (grid == nullptr) {
+        return;
+    }
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setBackgroundRole(QPalette::Window);
+    scroller_->viewport()->setAutoFillBackground(false);
+    // Only a text that scrolls needs the keyboard; OK keeps the focus first.
+    scroller_->setFocusPolicy(text.height() > shown.height() ? Qt::TabFocus : Qt::NoFocus);
+    grid->replaceWidget(label_, scroller_);
+    label_->setFixedSize(text);
+    label_->installEventFilter(this);
+    scroller_->setWidget(label_);
+    scroller_->setFixedSize(shown);
+}
+
+bool ErrorMessageBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label_ && event->type() == QEvent::Paint && wrapped_) {
+        QPainter painter(label_);
+        painter.setPen(label_->palette().color(QPalette::WindowText));
+        wrapped_->Draw(painter, label_->width(), static_cast<QPaintEvent*>(event)->rect());
+        return true;
+    }
+    return QMessageBox::eventFilter(watched, event);
+}
