@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 TApplication* TApplication::instance_ = nullptr;
@@ -104,10 +105,24 @@ void TApplication::ReportError(const Exception& error) {
     if (dynamic_cast<const EAbort*>(&error) != nullptr) {
         return;
     }
+    waitingReports_.push_back(ErrorText::ForErrorBox(error.Message()));
+    if (reporting_) {
+        // One box at a time: a box opened inside another's loop would let
+        // reports stack without end. This one follows when the box is closed.
+        return;
+    }
+    struct Reporting {
+        bool& flag;
+        explicit Reporting(bool& on) : flag(on) { flag = true; }
+        ~Reporting() { flag = false; }
+    } reporting(reporting_);
     const QPointer<QWidget> activeBefore = QApplication::activeWindow();
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
-    QWidget* owner = mainWindow_ != nullptr && mainWindow_->isVisible() ? mainWindow_ : nullptr;
-    ShowErrorBox(title_, ErrorText::ForErrorBox(error.Message()), owner);
+    while (!waitingReports_.empty()) {
+        const QString text = waitingReports_.front();
+        waitingReports_.pop_front();
+        ShowReport(text);
+    }
     // The window that was active before takes the input again, with its focus.
     if (activeBefore != nullptr && activeBefore->isVisible()) {
         activeBefore->activateWindow();
@@ -115,6 +130,15 @@ void TApplication::ReportError(const Exception& error) {
             focusBefore->setFocus(Qt::ActiveWindowFocusReason);
         }
     }
+}
+
+void TApplication::ShowReport(const QString& text) {
+    QWidget* owner = mainWindow_ != nullptr && mainWindow_->isVisible() ? mainWindow_ : nullptr;
+    // Blocked for the mouse and the keys, the window's controls are blocked for
+    // screen readers too, and they are told so once the box is up.
+    QTimer::singleShot(0, this, [this] { Toolkit::AnnounceInputBlockChanged(mainWindow_); });
+    ShowErrorBox(title_, text, owner);
+    Toolkit::AnnounceInputBlockChanged(mainWindow_);
 }
 
 int TApplication::EndProgram(int exitCode) {

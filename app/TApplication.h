@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <memory>
 
 class GuardedApplication;
@@ -44,9 +45,13 @@ private:
     void AdoptMainWindow(QWidget* form);
     void ShowMainWindow();
     static void ReportThroughInstance(const Exception& error);
+    void ShowReport(const QString& text);
 
     static TApplication* instance_;
     std::unique_ptr<GuardedApplication> application_;
     QWidget* mainWindow_ = nullptr;
     QString title_;
+    // Texts of errors that arose while a box was up, shown one after another.
+    std::deque<QString> waitingReports_;
+    bool reporting_ = false;
 };

@@ -1,5 +1,9 @@
 #include "toolkit/Accessibility.h"
 
+#include "toolkit/TButton.h"
+#include "toolkit/TButtonAccessible.h"
+#include "toolkit/TEdit.h"
+#include "toolkit/TEditAccessible.h"
 #include "toolkit/TLabel.h"
 #include "toolkit/TLabelAccessible.h"
 
@@ -17,6 +21,12 @@ QAccessibleInterface* CreateForComponent(const QString& className, QObject* obje
     }
     if (className == u"TLabel") {
         return new TLabelAccessible(static_cast<TLabel*>(object));
+    }
+    if (className == u"TButton") {
+        return new TButtonAccessible(static_cast<TButton*>(object));
+    }
+    if (className == u"TEdit") {
+        return new TEditAccessible(static_cast<TEdit*>(object));
     }
     // Qt reads a plain top-level widget as a filler; a screen reader looks for a
     // frame to announce the window by its caption.
@@ -59,6 +69,21 @@ void NameEditsByCaptions(QWidget* clientArea) {
     for (QLineEdit* edit : clientArea->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
         if (const TLabel* caption = CaptionBeside(edit, labels)) {
             edit->setAccessibleName(TLabelAccessible::SpokenCaption(caption->Caption()).trimmed());
+        }
+    }
+}
+
+void AnnounceInputBlockChanged(QWidget* window) {
+    if (window == nullptr) {
+        return;
+    }
+    QAccessible::State changed;
+    changed.disabled = true;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (qobject_cast<TButton*>(control) != nullptr ||
+            qobject_cast<TEdit*>(control) != nullptr) {
+            QAccessibleStateChangeEvent event(control, changed);
+            QAccessible::updateAccessibility(&event);
         }
     }
 }

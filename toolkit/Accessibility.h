@@ -14,4 +14,8 @@ void InstallAccessibility();
 // whose vertical span overlaps the box's, blanks at either end trimmed.
 void NameEditsByCaptions(QWidget* clientArea);
 
+// Tells screen readers that the controls of `window` now take input, or no
+// longer do, because a modal box came up over it or went away.
+void AnnounceInputBlockChanged(QWidget* window);
+
 } // namespace Accessibility

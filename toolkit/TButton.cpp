@@ -2,6 +2,7 @@
 
 #include "toolkit/ComponentClass.h"
 #include "toolkit/ErrorBoundary.h"
+#include "toolkit/ModalBlock.h"
 
 #include <QKeyEvent>
 #include <QStyleOptionButton>
@@ -12,8 +13,11 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
     connect(this, &QAbstractButton::clicked, this, &TButton::RunOnClick);
 }
 
+// A click that reaches a button under a modal box (from a screen reader, or
+// one started just before the box came up) would open a report inside the
+// box's own loop; the input is blocked, so the handler does not run.
 void TButton::RunOnClick() {
-    if (OnClick) {
+    if (OnClick && !ModalBlock::Blocks(this)) {
         ErrorBoundary::RunGuarded([this] { OnClick(this); });
     }
 }

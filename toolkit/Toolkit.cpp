@@ -13,6 +13,10 @@ void InstallForFrame(QApplication& application, ErrorBoundary::Reporter reporter
     ErrorBoundary::SetReporter(reporter);
 }
 
+void AnnounceInputBlockChanged(QWidget* window) {
+    Accessibility::AnnounceInputBlockChanged(window);
+}
+
 void RemoveFromFrame() {
     ErrorBoundary::SetReporter(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "toolkit/ErrorBoundary.h"
 
 class QApplication;
+class QWidget;
 
 // The toolkit's one entry point for the application frame.
 namespace Toolkit {
@@ -12,6 +13,10 @@ namespace Toolkit {
 // decode for a palette screen, the accessibility of the components, and the
 // reporter that errors escaping a component's handling go to.
 void InstallForFrame(QApplication& application, ErrorBoundary::Reporter reporter);
+
+// A modal box came up over `window` or went away: screen readers are told
+// that its controls stopped or started taking input.
+void AnnounceInputBlockChanged(QWidget* window);
 
 // No reporter any more: the frame is going away.
 void RemoveFromFrame();

@@ -64,6 +64,7 @@ private slots:
     void handlerErrorIsReportedOnceAndLoopGoesOn_data();
     void handlerErrorIsReportedOnceAndLoopGoesOn();
     void boxBlocksInputToTheWindow();
+    void noReportStartsWhileABoxIsUp();
     void abortIsSilent();
     void foreignErrorIsReported();
 };
@@ -247,6 +248,31 @@ void FrameTest::boxBlocksInputToTheWindow() {
     QCOMPARE(watcher.Boxes().size(), 1);
     QCOMPARE(failing.clicks, 1);
     QCOMPARE(failing.edit->text(), QStringLiteral("changed before the error"));
+}
+
+void FrameTest::noReportStartsWhileABoxIsUp() {
+    FailingWindow failing;
+    int boxesWhileFirstUp = -1;
+    ModalBoxWatcher watcher(Qt::Key_Return, [&](QMessageBox*) {
+        if (watcher.Boxes().size() != 1) {
+            return;
+        }
+        // A click that reaches the button by another way than the mouse and the
+        // keys (a screen reader's action) runs no handler.
+        failing.button->click();
+        // An error from elsewhere waits for the box to close.
+        ErrorBoundary::RunGuarded([] { throw Thrower(u"meanwhile"); });
+        boxesWhileFirstUp = int(watcher.Boxes().size());
+    });
+    failing.button->click();
+    QTRY_COMPARE(watcher.Boxes().size(), 2);
+    QCOMPARE(boxesWhileFirstUp, 1);
+    QCOMPARE(failing.clicks, 1);
+    QCOMPARE(watcher.Boxes().at(0).text, QStringLiteral("handler failed."));
+    QCOMPARE(watcher.Boxes().at(1).text, QStringLiteral("meanwhile."));
+    QTest::qWait(50);
+    QCOMPARE(watcher.Boxes().size(), 2);
+    QTRY_COMPARE(QApplication::activeWindow(), &failing.window);
 }
 
 void FrameTest::abortIsSilent() {

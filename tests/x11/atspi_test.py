@@ -109,6 +109,37 @@ class ScreenReader(unittest.TestCase):
         self.assertIsNone(self.program.process.poll())
         self.close_window()
 
+    def sensitive(self, node):
+        states = node.getState()
+        return states.contains(atspi.pyatspi.STATE_SENSITIVE) and \
+            states.contains(atspi.pyatspi.STATE_ENABLED)
+
+    def test_controls_take_no_input_while_a_box_is_up(self):
+        self.edits[0].queryEditableText().setTextContents("abc")
+        atspi.do_action(self.button, "Press")
+        self.expect_one_error_box("'abc' is not a valid integer value.")
+        controls = [self.button] + self.edits
+        wait_until("the controls to report themselves not sensitive",
+                   lambda: not any(self.sensitive(control) for control in controls))
+        self.assertEqual(atspi.action_names(self.button), [])
+        for edit in self.edits:
+            self.assertEqual(atspi.action_names(edit), [])
+        # Whatever a screen reader still sends is refused.
+        try:
+            self.button.queryAction().doAction(0)
+        except Exception:
+            pass  # refused outright
+        self.edits[1].queryEditableText().setTextContents("7")
+        self.edits[0].queryEditableText().insertText(0, "9", 1)
+        atspi.settle()
+        self.assertEqual(len(atspi.alerts(self.app)), 1, atspi.describe(self.app))
+        self.assertEqual(self.texts(), ["abc", "", "", "", ""])
+        self.close_error_box("Return")
+        wait_until("the controls to take input again",
+                   lambda: all(self.sensitive(control) for control in controls))
+        self.assertIn("Press", atspi.action_names(self.button))
+        self.close_window()
+
     def test_error_box_names_the_bad_text(self):
         self.edits[1].queryEditableText().setTextContents("abc")
         self.edits[0].queryEditableText().setTextContents("1")
