@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/TApplication.h"
+#include "base/EOutOfMemory.h"
 #include "base/Exception.h"
 
+#include <exception>
 #include <functional>
+#include <new>
 
 // The program's start, one sequence for the program, its start-up benchmark and
 // the tests that run in its frame.
@@ -29,6 +32,10 @@ int Run(int& argc, char** argv, Form*& reference,
             application.CreateMainWindow(reference);
         } catch (const Exception& error) {
             return ReportStartupFailure(error);
+        } catch (const std::bad_alloc&) {
+            return ReportStartupFailure(EOutOfMemory());
+        } catch (const std::exception& error) {
+            return ReportStartupFailure(Exception(AsciiToUtf16(error.what())));
         }
         if (beforeLoop) {
             beforeLoop(application);

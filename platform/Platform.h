@@ -27,6 +27,11 @@ bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t
 // Vertical dots per logical inch of the primary screen. Needs the application object.
 int ScreenLogicalDpiY();
 
+// Bytes of memory the program can still take without the system running out:
+// physical memory not in use, counting caches it can give back. The largest
+// value when the system does not say.
+std::uint64_t AvailableMemory();
+
 // Bits per pixel times colour planes of the primary screen. Needs the application object.
 int ScreenColorDepth();
 

@@ -6,9 +6,13 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fstream>
 #include <limits.h>
+#include <limits>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 
@@ -60,6 +64,26 @@ bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t
     offset = reinterpret_cast<std::uintptr_t>(address) -
              reinterpret_cast<std::uintptr_t>(info.dli_fbase);
     return true;
+}
+
+std::uint64_t AvailableMemory() {
+    // Linux counts reclaimable caches in MemAvailable; free pages alone would
+    // understate it badly.
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    std::uint64_t kilobytes = 0;
+    while (meminfo >> key >> kilobytes) {
+        if (key == "MemAvailable:") {
+            return kilobytes * 1024;
+        }
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) {
+        return std::uint64_t(pages) * std::uint64_t(pageSize);
+    }
+    return std::numeric_limits<std::uint64_t>::max();
 }
 
 } // namespace Platform

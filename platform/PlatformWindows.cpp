@@ -68,6 +68,15 @@ bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t
     return true;
 }
 
+std::uint64_t AvailableMemory() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status)) {
+        return ~std::uint64_t(0);
+    }
+    return status.ullAvailPhys;
+}
+
 } // namespace Platform
 
 #endif

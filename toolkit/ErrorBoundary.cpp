@@ -1,5 +1,7 @@
 #include "toolkit/ErrorBoundary.h"
 
+#include "base/EOutOfMemory.h"
+
 #include <cstdio>
 
 namespace ErrorBoundary {
@@ -28,6 +30,14 @@ void ReportForeign(const char* what) noexcept {
     try {
         Report(Exception(AsciiToUtf16(what)));
     } catch (...) {
+    }
+}
+
+void ReportOutOfMemory() noexcept {
+    try {
+        Report(EOutOfMemory());
+    } catch (...) {
+        // Not even the report's text could be made.
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 
 #include <exception>
+#include <new>
 
 // No exception may cross Qt's own frames, so every place where a component hands
 // control to program code (an event handler, a decode during paint) runs it
@@ -15,6 +16,7 @@ using Reporter = void (*)(const Exception& error);
 void SetReporter(Reporter reporter);
 void Report(const Exception& error) noexcept;
 void ReportForeign(const char* what) noexcept;
+void ReportOutOfMemory() noexcept;
 
 // Returns false when the handling failed (and was reported).
 template <class Handling> bool RunGuarded(Handling&& handling) noexcept {
@@ -23,6 +25,8 @@ template <class Handling> bool RunGuarded(Handling&& handling) noexcept {
         return true;
     } catch (const Exception& error) {
         Report(error);
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
     } catch (const std::exception& error) {
         ReportForeign(error.what());
     } catch (...) {

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <limits>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -76,6 +77,27 @@ int RowStride(const jpeg_decompress_struct& info) {
     return (rowBytes + 3) & ~3;
 }
 
+// The bitmap's size before decoding starts: full size, so the output has the
+// image's own dimensions; one byte a pixel with a palette, three without.
+std::uint64_t BitmapBytes(const jpeg_decompress_struct& info) {
+    const std::uint64_t components = info.quantize_colors ? 1 : 3;
+    const std::uint64_t rowBytes = (std::uint64_t(info.image_width) * components + 3) & ~3ull;
+    return rowBytes * info.image_height;
+}
+
+// The bitmap first; what is left is the library's for its work buffers (the
+// whole image for the two-pass palette, all coefficients for a progressive
+// stream), which it then refuses to exceed.
+void LimitMemory(jpeg_decompress_struct& info, std::uint64_t memoryLimit) {
+    const std::uint64_t bitmap = BitmapBytes(info);
+    if (bitmap >= memoryLimit) {
+        ERREXIT1(&info, JERR_OUT_OF_MEMORY, 0);
+    }
+    const std::uint64_t rest = memoryLimit - bitmap;
+    const auto longest = static_cast<std::uint64_t>(std::numeric_limits<long>::max());
+    info.mem->max_memory_to_use = static_cast<long>(rest < longest ? rest : longest);
+}
+
 void ReadAllRows(jpeg_decompress_struct& info, unsigned char* pixels, int stride) {
     JSAMPROW rows[kRowsPerRead];
     while (info.output_scanline < info.output_height) {
@@ -111,7 +133,8 @@ int ReadJpegHeader(std::span<const std::uint8_t> stream, JpegHeader& header) {
     return 0;
 }
 
-int DecodeJpeg(std::span<const std::uint8_t> stream, bool quantize, JpegBitmap& bitmap) {
+int DecodeJpeg(std::span<const std::uint8_t> stream, bool quantize, std::uint64_t memoryLimit,
+               JpegBitmap& bitmap) {
     jpeg_decompress_struct info{};
     JumpingErrorManager errors;
     unsigned char* volatile pixels = nullptr;
@@ -126,6 +149,7 @@ int DecodeJpeg(std::span<const std::uint8_t> stream, bool quantize, JpegBitmap& 
     AttachStream(info, stream);
     jpeg_read_header(&info, TRUE);
     SetDecodeParameters(info, quantize);
+    LimitMemory(info, memoryLimit);
     jpeg_start_decompress(&info);
     const int stride = RowStride(info);
     pixels = static_cast<unsigned char*>(

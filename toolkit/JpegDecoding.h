@@ -30,5 +30,8 @@ struct JpegBitmap {
 
 // Full size, RGB, floating-point inverse DCT, fancy upsampling, block
 // smoothing; with `quantize`, 8-bit indices into at most 236 colours
-// (two-pass, Floyd-Steinberg) instead of 24-bit RGB.
-int DecodeJpeg(std::span<const std::uint8_t> stream, bool quantize, JpegBitmap& bitmap);
+// (two-pass, Floyd-Steinberg) instead of 24-bit RGB. A bitmap that, with the
+// library's work buffers, needs more than `memoryLimit` bytes fails as the
+// library's own allocations do, with JERR_OUT_OF_MEMORY.
+int DecodeJpeg(std::span<const std::uint8_t> stream, bool quantize, std::uint64_t memoryLimit,
+               JpegBitmap& bitmap);

@@ -6,6 +6,7 @@
 #include "toolkit/JpegDecoding.h"
 #include "toolkit/NearestSampling.h"
 #include "toolkit/PaletteScreen.h"
+#include "toolkit/PictureMemory.h"
 
 #include <QPainter>
 
@@ -78,7 +79,7 @@ void TJPEGImage::Decode() {
     state_ = State::Failed;
     const bool indexed = PaletteScreen::InUse();
     JpegBitmap decoded;
-    if (const int code = DecodeJpeg(stream_, indexed, decoded); code != 0) {
+    if (const int code = DecodeJpeg(stream_, indexed, PictureMemory::Limit(), decoded); code != 0) {
         throw EJPEG(code);
     }
     bitmap_ = AdoptBitmap(decoded, indexed);

@@ -67,6 +67,7 @@ private slots:
     void noReportStartsWhileABoxIsUp();
     void abortIsSilent();
     void foreignErrorIsReported();
+    void outOfMemoryIsReported();
 };
 
 // The frame gives the program its icon from pixels built into it, so no image
@@ -287,6 +288,13 @@ void FrameTest::foreignErrorIsReported() {
     ErrorBoundary::RunGuarded([] { throw std::runtime_error("out of room"); });
     QCOMPARE(watcher.Boxes().size(), 1);
     QCOMPARE(watcher.Boxes().first().text, QStringLiteral("out of room."));
+}
+
+void FrameTest::outOfMemoryIsReported() {
+    ModalBoxWatcher watcher;
+    ErrorBoundary::RunGuarded([] { throw std::bad_alloc(); });
+    QCOMPARE(watcher.Boxes().size(), 1);
+    QCOMPARE(watcher.Boxes().first().text, QStringLiteral("Out of memory."));
 }
 
 MEAN_FRAME_TEST_MAIN(FrameTest)

@@ -89,6 +89,21 @@ QByteArray Encode(int width, int height, Sampling sampling, bool progressive) {
     return stream;
 }
 
+QByteArray WithClaimedSize(const QByteArray& stream, int width, int height) {
+    QByteArray claimed = stream;
+    // Baseline or progressive frame header: marker, length, precision, then
+    // height and width, big-endian.
+    int frame = claimed.indexOf("\xFF\xC0");
+    if (frame < 0) {
+        frame = claimed.indexOf("\xFF\xC2");
+    }
+    claimed[frame + 5] = char(height >> 8);
+    claimed[frame + 6] = char(height & 0xFF);
+    claimed[frame + 7] = char(width >> 8);
+    claimed[frame + 8] = char(width & 0xFF);
+    return claimed;
+}
+
 QByteArray Truncated(const QByteArray& stream) {
     const int scanData = SegmentEnd(stream, StartOfScan(stream));
     return stream.left(scanData + (stream.size() - scanData) / 2);

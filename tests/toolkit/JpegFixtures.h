@@ -22,6 +22,10 @@ QByteArray Truncated(const QByteArray& stream);
 // decoder rejects with JERR_EOI_EXPECTED only after decoding the rows.
 QByteArray WithUnexpectedSecondScan(const QByteArray& stream);
 
+// The frame header claims another size; the scan data stays that of the
+// encoded picture, so most of the claimed rows have no data behind them.
+QByteArray WithClaimedSize(const QByteArray& stream, int width, int height);
+
 // A stored picture record: name length, name, 32-bit little-endian length, stream.
 QByteArray Record(const QByteArray& className, const QByteArray& stream);
 QByteArray RecordWithLength(const QByteArray& className, qint32 length, const QByteArray& data);

@@ -2,6 +2,7 @@
 #include "toolkit/EJPEG.h"
 #include "toolkit/ErrorBoundary.h"
 #include "toolkit/PaletteScreen.h"
+#include "toolkit/PictureMemory.h"
 #include "toolkit/TImage.h"
 #include "toolkit/TJPEGImage.h"
 
@@ -193,6 +194,7 @@ private slots:
     void captureByLeftPress_data();
     void captureByLeftPress();
     void releasesAndWheelNeverCall();
+    void failedDecodeReportedOnce_data();
     void failedDecodeReportedOnce();
 };
 
@@ -205,6 +207,7 @@ void PictureBoxTest::initTestCase() {
 
 void PictureBoxTest::cleanup() {
     ErrorBoundary::SetReporter(nullptr);
+    PictureMemory::OverrideLimit(std::nullopt);
 }
 
 void PictureBoxTest::boxesAreNeitherOpaqueNorFocusable() {
@@ -524,14 +527,26 @@ void PictureBoxTest::releasesAndWheelNeverCall() {
     QCOMPARE(QApplication::focusWidget(), window.edit);
 }
 
+void PictureBoxTest::failedDecodeReportedOnce_data() {
+    QTest::addColumn<QByteArray>("failing");
+    QTest::addColumn<int>("code");
+    const QByteArray picture = Encode(200, 300, Sampling::YCbCr420);
+    QTest::newRow("second scan") << WithUnexpectedSecondScan(picture) << int(JERR_EOI_EXPECTED);
+    // 12.9 GB of bitmap from a few kilobytes, beyond the memory there is.
+    QTest::newRow("claims 65500 x 65500")
+        << WithClaimedSize(picture, 65500, 65500) << int(JERR_OUT_OF_MEMORY);
+}
+
 void PictureBoxTest::failedDecodeReportedOnce() {
+    QFETCH(QByteArray, failing);
+    QFETCH(int, code);
     reportCount = 0;
     ErrorBoundary::SetReporter(CountReport);
-    const QByteArray failing = WithUnexpectedSecondScan(Encode(200, 300, Sampling::YCbCr420));
+    PictureMemory::OverrideLimit(64 << 20);
     BoxWindow window(Record("TJPEGImage", failing));
     QVERIFY(window.ShowWithFocus());
     QTRY_COMPARE(reportCount, 1);
-    QCOMPARE(lastReport, QString("JPEG error #%1").arg(int(JERR_EOI_EXPECTED)));
+    QCOMPARE(lastReport, QString("JPEG error #%1").arg(code));
     QCOMPARE(window.Decoded(), (QStringList{"Image2", "Image4", "Image3"}));
 
     window.update();

@@ -1,8 +1,10 @@
+#include "platform/Platform.h"
 #include "tests/toolkit/JpegFixtures.h"
 #include "toolkit/EJPEG.h"
 #include "toolkit/EReadError.h"
 #include "toolkit/FitPictureRect.h"
 #include "toolkit/PaletteScreen.h"
+#include "toolkit/PictureMemory.h"
 #include "toolkit/PictureRecord.h"
 #include "toolkit/TJPEGImage.h"
 
@@ -35,7 +37,10 @@ const QByteArray& Baseline420() {
 class PictureDecodingTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { PaletteScreen::OverrideDepth(24); }
+    void init() {
+        PaletteScreen::OverrideDepth(24);
+        PictureMemory::OverrideLimit(std::nullopt);
+    }
 
     void recordReader_data();
     void recordReader();
@@ -49,6 +54,9 @@ private slots:
     void paletteDecode();
     void largeBitmapOnHugePageBoundary();
     void failedDecodeIsRaisedOnce();
+    void claimedSizeBeyondMemoryFailsOnce_data();
+    void claimedSizeBeyondMemoryFailsOnce();
+    void memoryLimitIsWhatTheSystemHas();
     void fitPictureRect_data();
     void fitPictureRect();
     void smoothStretchOnlyOnPaletteScreens_data();
@@ -254,6 +262,61 @@ void PictureDecodingTest::failedDecodeIsRaisedOnce() {
     painter.end();
     QVERIFY(picture->Bitmap().isNull());
     QCOMPARE(canvas, before);
+}
+
+void PictureDecodingTest::claimedSizeBeyondMemoryFailsOnce_data() {
+    QTest::addColumn<QSize>("claimed");
+    QTest::addColumn<bool>("palette");
+    QTest::addColumn<quint64>("limit");
+    QTest::addColumn<bool>("decodes");
+    constexpr quint64 MB = 1 << 20;
+    QTest::newRow("30000 x 30000") << QSize(30000, 30000) << false << 64 * MB << false;
+    QTest::newRow("65500 x 65500") << QSize(65500, 65500) << false << 64 * MB << false;
+    QTest::newRow("30000 x 30000, palette") << QSize(30000, 30000) << true << 64 * MB << false;
+    QTest::newRow("65500 x 1, fits") << QSize(65500, 1) << false << 64 * MB << true;
+    QTest::newRow("2000 x 2000, fits") << QSize(2000, 2000) << false << 64 * MB << true;
+    QTest::newRow("2000 x 2000, palette, fits") << QSize(2000, 2000) << true << 64 * MB << true;
+    // The bitmap (4 MB) fits, the palette pass's whole-image buffer (12 MB) not.
+    QTest::newRow("2000 x 2000, palette, work buffer too large")
+        << QSize(2000, 2000) << true << 8 * MB << false;
+}
+
+void PictureDecodingTest::claimedSizeBeyondMemoryFailsOnce() {
+    QFETCH(QSize, claimed);
+    QFETCH(bool, palette);
+    QFETCH(quint64, limit);
+    QFETCH(bool, decodes);
+    PaletteScreen::OverrideDepth(palette ? 8 : 24);
+    PictureMemory::OverrideLimit(limit);
+    const auto picture = Loaded(
+        WithClaimedSize(Encode(16, 16, Sampling::YCbCr420), claimed.width(), claimed.height()));
+    QCOMPARE(QSize(picture->Width(), picture->Height()), claimed);
+    bool failed = false;
+    try {
+        picture->Decode();
+    } catch (const EJPEG& error) {
+        failed = true;
+        QVERIFY(QString::fromStdU16String(error.Message()).startsWith("JPEG error #"));
+    }
+    PictureMemory::OverrideLimit(std::nullopt);
+    QCOMPARE(!failed, decodes);
+    QCOMPARE(picture->Decoded(), decodes);
+    if (decodes) {
+        QCOMPARE(picture->Bitmap().size(), claimed);
+        return;
+    }
+    // Failed like any decode: once, and drawn as nothing afterwards.
+    QVERIFY(picture->DecodeFailed());
+    QImage canvas(20, 20, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    picture->Draw(painter, QRect(0, 0, 20, 20));
+    picture->Decode();
+}
+
+void PictureDecodingTest::memoryLimitIsWhatTheSystemHas() {
+    const std::uint64_t available = Platform::AvailableMemory();
+    QVERIFY(available > 0);
+    QVERIFY(available < std::numeric_limits<std::uint64_t>::max());
 }
 
 void PictureDecodingTest::fitPictureRect_data() {
