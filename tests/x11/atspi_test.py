@@ -3,6 +3,7 @@ and the window driven through it.
 
 usage: dbus-run-session -- atspi_test.py PROGRAM [unittest arguments]"""
 
+import re
 import sys
 import unittest
 
@@ -138,6 +139,24 @@ class ScreenReader(unittest.TestCase):
         wait_until("the controls to take input again",
                    lambda: all(self.sensitive(control) for control in controls))
         self.assertIn("Press", atspi.action_names(self.button))
+        self.close_window()
+
+    def test_long_error_text_fits_the_screen(self):
+        entry = "9" * 30000
+        self.assertTrue(self.edits[0].queryEditableText().setTextContents(entry))
+        atspi.do_action(self.button, "Press")
+        text = f"'{entry}' is not a valid integer value."
+        box = self.expect_one_error_box(text)
+        self.assertEqual(len(atspi.find(box, "scroll bar")), 1, atspi.describe(box))
+        box_window = wait_until("the error box's window", lambda: [
+            w for w in self.program.windows() if w != self.window])[0]
+        screen = tuple(int(v) for v in re.search(
+            r"dimensions:\s*(\d+)x(\d+)", self.session.x("xdpyinfo")).groups())
+        outer = wait_until("the box's frame", lambda: self.session.outer_geometry(box_window))
+        x, y, width, height = outer
+        self.assertTrue(x >= 0 and y >= 0 and x + width <= screen[0] and
+                        y + height <= screen[1], f"box frame {outer} on a screen of {screen}")
+        self.close_error_box("Return")
         self.close_window()
 
     def test_error_box_names_the_bad_text(self):
