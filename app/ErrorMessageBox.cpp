@@ -105,7 +105,8 @@ void ErrorMessageBox::ShowTextScrolling(QSize text, QSize shown) {
     scroller_->viewport()->setAutoFillBackground(false);
     // Only a text that scrolls needs the keyboard; OK keeps the focus first.
     scroller_->setFocusPolicy(text.height() > shown.height() ? Qt::TabFocus : Qt::NoFocus);
-    grid->replaceWidget(label_, scroller_);
+    // The item that held the label is the caller's to delete.
+    delete grid->replaceWidget(label_, scroller_);
     label_->setFixedSize(text);
     label_->installEventFilter(this);
     scroller_->setWidget(label_);
