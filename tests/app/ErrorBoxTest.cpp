@@ -31,7 +31,7 @@ struct Shown {
     bool lastLineInked = false;
 };
 
-// The rows of a grabbed label that hold ink, top and bottom.
+// Whether the last line of a grabbed label holds any dark (text) pixel.
 bool BottomLineHasInk(const QImage& image, int lineHeight) {
     for (int y = std::max(0, image.height() - lineHeight); y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
