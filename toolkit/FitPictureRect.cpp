@@ -1,22 +1,10 @@
 #include "toolkit/FitPictureRect.h"
 
-#include <cmath>
+#include "toolkit/ExtendedTrunc.h"
+
 #include <cstdint>
-#include <limits>
 
 namespace {
-// trunc toward zero, held inside the 32-bit range so that absurd sizes stay defined.
-int TruncToInt(double value) {
-    const double cut = std::trunc(value);
-    if (!(cut > std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    if (cut > std::numeric_limits<int>::max()) {
-        return std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(cut);
-}
-
 int HalfDifference(int whole, int part) {
     return static_cast<int>((static_cast<std::int64_t>(whole) - part) / 2);
 }
@@ -28,20 +16,23 @@ QRect FitPictureRect(int pictureWidth, int pictureHeight, int boxWidth, int boxH
     int h = pictureHeight;
     if (stretch || (proportional && (w > boxWidth || h > boxHeight))) {
         if (proportional && w > 0 && h > 0) {
+            // The ratio is held as a double; the products and quotients are rounded
+            // in extended precision, which decides sides whose exact value lies
+            // just below a whole number (153 x 2/3 gives 101, not 102).
             const double aspect = static_cast<double>(w) / h;
             if (w > h) {
                 w = boxWidth;
-                h = TruncToInt(boxWidth / aspect);
+                h = ExtendedTrunc::Quotient(boxWidth, aspect);
                 if (h > boxHeight) {
                     h = boxHeight;
-                    w = TruncToInt(boxHeight * aspect);
+                    w = ExtendedTrunc::Product(boxHeight, aspect);
                 }
             } else {
                 h = boxHeight;
-                w = TruncToInt(boxHeight * aspect);
+                w = ExtendedTrunc::Product(boxHeight, aspect);
                 if (w > boxWidth) {
                     w = boxWidth;
-                    h = TruncToInt(boxWidth / aspect);
+                    h = ExtendedTrunc::Quotient(boxWidth, aspect);
                 }
             }
         } else {
