@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <limits>
 
 namespace {
@@ -51,4 +52,18 @@ const ComponentClass& TEdit::Class() {
                                   },
                                   &TEdit::ApplyAutoHeight);
     return kind;
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // One character either way, extending the selection with Shift; with Ctrl too,
+    // which on Left and Right would move by words.
+    QKeyEvent sideways(event->type(), event->key() == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right,
+                       event->modifiers() & ~Qt::ControlModifier, QString(), event->isAutoRepeat(),
+                       event->count());
+    QLineEdit::keyPressEvent(&sideways);
+    event->accept();
 }

@@ -5,7 +5,8 @@
 class ComponentClass;
 
 // A single-line input box whose height follows its font: line height plus the
-// eight pixels of its sunken border.
+// eight pixels of its sunken border. Up and Down move the caret like Left and
+// Right, as in the platform's single-line edit, instead of passing on to the window.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -23,4 +24,5 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

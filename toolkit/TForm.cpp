@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -30,13 +31,16 @@ void ShowSpan(QScrollBar* bar, int start, int length, int visible) {
 }
 
 // Qt's scroll area scrolls a newly focused control into view with margins of
-// its own after every Tab; the form already scrolled by the least amount.
+// its own after every Tab; the form already scrolled by the least amount. Nor
+// does it scroll by keys that the controls leave alone (Page Up, Page Down, the
+// arrows): the content moves only by the scroll bars and by the focus.
 class LeastScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
 
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
 };
 
 } // namespace

@@ -47,6 +47,10 @@ private slots:
     void firstActivationFocusesEdit1();
     void keys_data();
     void keys();
+    void upAndDownMoveTheCaret_data();
+    void upAndDownMoveTheCaret();
+    void keysNeverScrollTheWindow_data();
+    void keysNeverScrollTheWindow();
     void focusReturnsOnReactivation();
     void mousePressOnButtonKeepsFocusForEnter();
     void scrollBarsFollowClientSize_data();
@@ -292,6 +296,90 @@ void MainWindowTest::keys() {
         edit != nullptr && focusAfter != start) {
         // Arriving by the keyboard selects the whole text.
         QCOMPARE(edit->selectedText(), edit->text());
+    }
+}
+
+void MainWindowTest::upAndDownMoveTheCaret_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<QString>("selectedAfter");
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("Up") << 2 << int(Qt::Key_Up) << none << 1 << QString();
+    QTest::newRow("Down") << 2 << int(Qt::Key_Down) << none << 3 << QString();
+    QTest::newRow("Up at the start") << 0 << int(Qt::Key_Up) << none << 0 << QString();
+    QTest::newRow("Down at the end") << 4 << int(Qt::Key_Down) << none << 4 << QString();
+    QTest::newRow("Shift+Up") << 2 << int(Qt::Key_Up) << int(Qt::ShiftModifier) << 1 << "2";
+    QTest::newRow("Shift+Down") << 2 << int(Qt::Key_Down) << int(Qt::ShiftModifier) << 3 << "3";
+    QTest::newRow("Ctrl+Up") << 3 << int(Qt::Key_Up) << int(Qt::ControlModifier) << 2 << QString();
+    QTest::newRow("keypad Down") << 1 << int(Qt::Key_Down) << int(Qt::KeypadModifier) << 2
+                                 << QString();
+}
+
+void MainWindowTest::upAndDownMoveTheCaret() {
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, caretAfter);
+    QFETCH(QString, selectedAfter);
+
+    auto form = ShownForm();
+    form->Edit2->setFocus(Qt::OtherFocusReason);
+    form->Edit2->setText(QStringLiteral("1234"));
+    form->Edit2->setCursorPosition(start);
+    QTest::keyClick(form->Edit2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form->Edit2->cursorPosition(), caretAfter);
+    QCOMPARE(form->Edit2->selectedText(), selectedAfter);
+    QCOMPARE(form->Edit2->text(), QStringLiteral("1234"));
+}
+
+void MainWindowTest::keysNeverScrollTheWindow_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+
+    struct NamedKey {
+        const char* name;
+        Qt::Key key;
+        bool editsOnly;
+    };
+    const NamedKey keys[] = {
+        {"Page Up", Qt::Key_PageUp, false}, {"Page Down", Qt::Key_PageDown, false},
+        {"Home", Qt::Key_Home, false},      {"End", Qt::Key_End, false},
+        {"Up", Qt::Key_Up, true},           {"Down", Qt::Key_Down, true},
+        {"Left", Qt::Key_Left, true},       {"Right", Qt::Key_Right, true}};
+    // On the button the arrows move the focus, which may scroll.
+    for (const QString& control : {u"Edit3"_qs, u"Edit5"_qs, u"Button1"_qs}) {
+        for (const NamedKey& key : keys) {
+            if (!key.editsOnly || control.startsWith(u"Edit")) {
+                QTest::addRow("%s on %s", key.name, qPrintable(control)) << control << int(key.key);
+            }
+        }
+    }
+}
+
+void MainWindowTest::keysNeverScrollTheWindow() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+
+    // Small enough for both scroll bars, with room to scroll each way from where
+    // the focus leaves them.
+    auto form = ShownForm();
+    form->resize(300, 90);
+    QApplication::processEvents();
+    QWidget* focus = Control(*form, control);
+    focus->setFocus(Qt::OtherFocusReason);
+    QScrollBar* horizontal = form->Scroller()->horizontalScrollBar();
+    QScrollBar* vertical = form->Scroller()->verticalScrollBar();
+    QVERIFY(vertical->value() > vertical->minimum() && vertical->value() < vertical->maximum());
+    QVERIFY(horizontal->value() > horizontal->minimum());
+    const QPoint before(horizontal->value(), vertical->value());
+
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+        QCOMPARE(FocusName(), control);
+        QCOMPARE(QPoint(horizontal->value(), vertical->value()), before);
     }
 }
 
