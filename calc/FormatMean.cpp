@@ -41,7 +41,7 @@ DecimalDigits SignificantDigits(double magnitude) {
             --i;
         }
         if (i < 0) {
-            digits = "1";
+            digits.assign(1, '1');
             exponent += 1;
         } else {
             ++digits[i];
@@ -91,6 +91,12 @@ void AppendScientific(std::u16string& out, const DecimalDigits& d, std::u16strin
 std::u16string FormatMean(double value, std::u16string_view decimalSeparator) {
     if (value == 0) {
         return u"0";
+    }
+    if (std::isnan(value)) {
+        return u"NAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? u"-INF" : u"INF";
     }
     const DecimalDigits d = SignificantDigits(std::fabs(value));
     std::u16string text;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -247,6 +248,10 @@ void CalcTest::generalFormat_data() {
     row("largest double", 1.7976931348623157e308, "1.79769313486232E308");
     row("smallest normal", 2.2250738585072014e-308, "2.2250738585072E-308");
     row("smallest subnormal", 4.9406564584124654e-324, "4.94065645841247E-324");
+    row("infinity", std::numeric_limits<double>::infinity(), "INF");
+    row("negative infinity", -std::numeric_limits<double>::infinity(), "-INF");
+    row("not a number", std::numeric_limits<double>::quiet_NaN(), "NAN");
+    row("negative not a number", -std::numeric_limits<double>::quiet_NaN(), "NAN");
 
     QTest::newRow("comma") << -0.25 << ","
                            << "-0,25";
