@@ -1,20 +1,50 @@
-// ParseInteger against a reference built another way: a regular expression for
-// the syntax and 64-bit arithmetic on the significant digits for the value.
+// ParseInteger against a reference built another way: the syntax read by
+// searching the text for character classes, and 64-bit arithmetic on the
+// significant digits for the value. Linear and without recursion, so that a
+// text of any length the fuzzer makes is checked.
 #include "calc/EConvertError.h"
 #include "calc/ParseInteger.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 
 namespace {
 
-const std::regex& IntegerSyntax() {
-    static const std::regex syntax(R"( *([-+]?)(?:(\$|0[xX]|[xX])([0-9A-Fa-f]+)|([0-9]+)))");
-    return syntax;
+constexpr std::string_view kDecimalDigits = "0123456789";
+constexpr std::string_view kHexDigits = "0123456789ABCDEFabcdef";
+
+struct IntegerText {
+    bool negative = false;
+    bool hex = false;
+    std::string_view digits;
+};
+
+// " *([-+]?)(\$|0[xX]|[xX])?(digits of that base)+" over the whole text.
+std::optional<IntegerText> ReadSyntax(std::string_view text) {
+    IntegerText read;
+    std::string_view rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
+        read.negative = rest[0] == '-';
+        rest.remove_prefix(1);
+    }
+    for (const std::string_view prefix : {"$", "0x", "0X", "x", "X"}) {
+        if (rest.substr(0, prefix.size()) == prefix) {
+            read.hex = true;
+            rest.remove_prefix(prefix.size());
+            break;
+        }
+    }
+    if (rest.empty() ||
+        rest.find_first_not_of(read.hex ? kHexDigits : kDecimalDigits) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    read.digits = rest;
+    return read;
 }
 
 std::optional<std::int32_t> Reference(const std::u16string& text) {
@@ -25,13 +55,13 @@ std::optional<std::int32_t> Reference(const std::u16string& text) {
         }
         ascii.push_back(static_cast<char>(unit));
     }
-    std::smatch match;
-    if (!std::regex_match(ascii, match, IntegerSyntax())) {
+    const std::optional<IntegerText> read = ReadSyntax(ascii);
+    if (!read) {
         return std::nullopt;
     }
-    const bool negative = match[1] == "-";
-    const bool hex = match[2].matched;
-    std::string digits = hex ? match[3].str() : match[4].str();
+    const bool negative = read->negative;
+    const bool hex = read->hex;
+    std::string digits(read->digits);
     digits.erase(0, digits.find_first_not_of('0'));
     if (digits.size() > (hex ? 8u : 10u)) {
         return std::nullopt;
@@ -66,10 +96,6 @@ std::u16string UnitsFromBytes(const std::uint8_t* data, std::size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The regular expression recurses per character; longer texts add nothing new.
-    if (size > 4096) {
-        return 0;
-    }
     const std::u16string text = UnitsFromBytes(data, size);
 
     const std::optional<std::int32_t> expected = Reference(text);
