@@ -4,6 +4,10 @@
 
 namespace {
 
+// Far deeper than any window's controls; deeper nesting would only run the
+// parser out of stack.
+constexpr int kMaxNesting = 64;
+
 bool IsWordStart(QChar c) {
     return c.isLetter() && c.unicode() < 128;
 }
@@ -15,7 +19,7 @@ bool IsWordChar(QChar c) {
 
 DfmObject DfmParser::Parse(QStringView text) {
     DfmParser parser(text);
-    DfmObject root = parser.ParseObject();
+    DfmObject root = parser.ParseObject(1);
     parser.SkipBlanks();
     if (!parser.AtEnd()) {
         parser.Fail(QStringLiteral("text after the end of the description"));
@@ -23,8 +27,11 @@ DfmObject DfmParser::Parse(QStringView text) {
     return root;
 }
 
-DfmObject DfmParser::ParseObject() {
+DfmObject DfmParser::ParseObject(int depth) {
     SkipBlanks();
+    if (depth > kMaxNesting) {
+        Fail(QStringLiteral("objects nested more than %1 deep").arg(kMaxNesting));
+    }
     if (Word() != u"object") {
         Fail(QStringLiteral("'object' expected"));
     }
@@ -44,7 +51,7 @@ DfmObject DfmParser::ParseObject() {
         if (word == u"object") {
             position_ = start;
             line_ = line;
-            object.children.push_back(ParseObject());
+            object.children.push_back(ParseObject(depth + 1));
             continue;
         }
         object.properties.push_back(ParseProperty(word, line));

@@ -13,7 +13,8 @@
 //     end
 //   end
 //
-// Strictly: anything else, or anything after the last "end", is an EParserError.
+// Strictly: anything else, anything after the last "end", or objects nested more
+// than 64 deep, is an EParserError.
 class DfmParser {
 public:
     static DfmObject Parse(QStringView text);
@@ -21,7 +22,7 @@ public:
 private:
     explicit DfmParser(QStringView text) : text_(text) {}
 
-    DfmObject ParseObject();
+    DfmObject ParseObject(int depth);
     DfmProperty ParseProperty(const QString& name, int line);
     DfmValue ParseValue();
     DfmValue ParseString();

@@ -37,6 +37,12 @@ QString WithControl(const QString& body) {
     return QStringLiteral("object F: TForm1\n  Caption = 'x'\n") + body + QStringLiteral("end\n");
 }
 
+// Each object on its own line, inside the one before it.
+QString Nested(int depth) {
+    return QStringLiteral("object A: B\n").repeated(depth) +
+           QStringLiteral("end\n").repeated(depth);
+}
+
 } // namespace
 
 class DescriptionTest : public QObject {
@@ -45,6 +51,7 @@ private slots:
     void parsesEveryKindOfValue();
     void grammarErrors_data();
     void grammarErrors();
+    void nestingUpToTheLimit();
     void readerRefusesWhatComponentsLack_data();
     void readerRefusesWhatComponentsLack();
     void readerBuildsControlsInOrder();
@@ -104,6 +111,21 @@ void DescriptionTest::grammarErrors_data() {
                                         << "Window description, line 2: name expected";
     QTest::newRow("empty") << ""
                            << "Window description, line 1: name expected";
+    QTest::newRow("nested 65 deep") << Nested(65)
+                                    << "Window description, line 65: objects nested more than "
+                                       "64 deep";
+    QTest::newRow("nested 100000 deep")
+        << Nested(100000) << "Window description, line 65: objects nested more than 64 deep";
+}
+
+void DescriptionTest::nestingUpToTheLimit() {
+    DfmObject object = DfmParser::Parse(Nested(64));
+    int depth = 1;
+    for (; !object.children.empty(); ++depth) {
+        DfmObject child = std::move(object.children.front());
+        object = std::move(child);
+    }
+    QCOMPARE(depth, 64);
 }
 
 void DescriptionTest::grammarErrors() {
