@@ -2,9 +2,14 @@
 
 #include "toolkit/ComponentClass.h"
 
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <limits>
 
 namespace {
@@ -55,6 +60,12 @@ const ComponentClass& TEdit::Class() {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
+    undo_.BeforeKey(*event);
+    HandleKey(event);
+    undo_.AfterKey();
+}
+
+void TEdit::HandleKey(QKeyEvent* event) {
     if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -66,4 +77,32 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
                        event->count());
     QLineEdit::keyPressEvent(&sideways);
     event->accept();
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        undo_.BeforeOtherChange();
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent* event) {
+    undo_.BeforeOtherChange();
+    QLineEdit::dropEvent(event);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the mouse selection where the windowing system has one.
+    if (event->button() == Qt::MiddleButton) {
+        undo_.BeforeOtherChange();
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    // As the line edit's own, with the menu watched for changes.
+    QMenu* menu = createStandardContextMenu();
+    undo_.WatchContextMenu(*menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }

@@ -161,6 +161,17 @@ growth_figures() {
     done
 }
 
+# What an edit keeps after ten 1 MiB pastes, each over its whole text, against
+# that text set at once: the difference is the undo history, the last change only.
+paste_figures() {
+    local pasted set history
+    read -r pasted set < <("$bench/bench_paste" 2>/dev/null)
+    history=$(awk -v a="$pasted" -v b="$set" 'BEGIN { printf "%.1f", a - b }')
+    echo "== ten 1 MiB pastes into an edit, offscreen"
+    echo "  resident memory added: ${pasted} MB; the same text set at once ${set} MB;" \
+        "undo history ${history} MB   ($(verdict "$history" 40))"
+}
+
 echo "pinned to processors $cpus; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 export QT_QPA_PLATFORM=offscreen
 startup_figures "$work/offscreen" offscreen
@@ -173,4 +184,5 @@ else
 fi
 decode_figures
 growth_figures
+paste_figures
 echo "load average after $(cut -d' ' -f1-3 /proc/loadavg)"
