@@ -6,8 +6,10 @@ usage: window_test.py PROGRAM [unittest arguments, e.g. Geometry]"""
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from x11session import Failure, Session, wait_until
@@ -214,6 +216,41 @@ class StartRequest(unittest.TestCase):
             wait_designed_frame(session, window)
             session.key(window, "alt+F4")
             program.expect_exit(0)
+
+
+class Keys(unittest.TestCase):
+    def test_no_key_scrolls_the_window(self):
+        # Shrunk so that both scroll bars show; the focus scrolls each control into
+        # view, and from there no key may move the content: the left part of the
+        # client area, away from the focused control's caret, stays as it was.
+        with Session() as session:
+            program = session.run(PROGRAM)
+            window = program.wait_window("Form1")
+            wait_designed_frame(session, window)
+            session.xdotool("windowsize", "--sync", str(window), "300", "110")
+            for focus, moves, keys in (
+                    ("Edit3", ["Tab", "Tab"], ["Up", "Down", "Page_Up", "Page_Down",
+                                              "shift+Up", "shift+Page_Down"]),
+                    ("Button1", ["Tab", "Tab", "Tab"], ["Page_Up", "Page_Down"])):
+                session.key(window, *moves)
+                time.sleep(0.5)
+                before = client_pixels(session, window)
+                for key in keys:
+                    session.key(window, key)
+                    time.sleep(0.3)
+                    self.assertTrue(client_pixels(session, window) == before,
+                                    f"{key} in {focus} moved the window's content")
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+
+def client_pixels(session, window):
+    """The left 150 columns of the client area, without the scroll bars."""
+    x, y, width, height = session.client_geometry(window)
+    crop = f"150x{height - 20}+{x}+{y}"
+    return subprocess.run(["import", "-window", "root", "-crop", crop, "rgb:-"],
+                          env=session.env, capture_output=True, check=True,
+                          timeout=20).stdout
 
 
 if __name__ == "__main__":
