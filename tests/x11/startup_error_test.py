@@ -1,7 +1,8 @@
 """A main window that cannot be built from its description: the owner-less
 "Application Error" box with its text, closed by Enter, and the exit code 1.
 
-usage: dbus-run-session -- startup_error_test.py PROGRAM [unittest arguments]"""
+usage: dbus-run-session -- startup_error_test.py PROGRAM FAULT [unittest arguments]
+where FAULT is a part of the message that the box must show."""
 
 import os
 import re
@@ -12,6 +13,7 @@ import atspi
 from x11session import Session, wait_until
 
 PROGRAM = None
+FAULT = None
 
 
 class StartupError(unittest.TestCase):
@@ -38,7 +40,7 @@ class StartupError(unittest.TestCase):
             match = re.fullmatch(pattern, texts[0], re.S)
             self.assertIsNotNone(match, f"box text {texts[0]!r} does not match {pattern!r}")
             message = match.group(2)
-            self.assertIn("Proportional", message, "the message names the faulty property")
+            self.assertIn(FAULT, message, "the message names the fault")
             self.assertTrue(message.endswith("."), f"message {message!r} ends with a full stop")
             self.assertFalse(message.endswith(".."), f"message {message!r} has one full stop")
             self.assertEqual([b.name for b in atspi.find(box, "push button")], ["OK"])
@@ -48,5 +50,5 @@ class StartupError(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv[1]
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:], warnings="ignore")
+    PROGRAM, FAULT = sys.argv[1:3]
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:], warnings="ignore")
