@@ -244,6 +244,37 @@ class Keys(unittest.TestCase):
             program.expect_exit(0)
 
 
+class Pictures(unittest.TestCase):
+    def test_tall_pictures_fill_their_boxes_at_line_height_11(self):
+        # At 84 dots per inch the window font's line height is 11: the tall boxes
+        # become 85 x 129, and 129 x 2/3 lies just below 86, so each picture is
+        # drawn 85 x 129 with no row of the yellow background below it.
+        with Session() as session:
+            program = session.run(PROGRAM, QT_FONT_DPI="84")
+            window = program.wait_window("Form1")
+            wait_designed_frame(session, window)
+            time.sleep(0.5)
+            x, y, _, _ = session.client_geometry(window)
+            for name, left in (("Image1", 20), ("Image4", 223)):
+                column = x + left + 42
+                self.assertNotEqual(pixel(session, column, y + 14 + 128), YELLOW,
+                                    f"the last row of {name}'s box is not drawn")
+                self.assertEqual(pixel(session, column, y + 14 + 129), YELLOW,
+                                 f"{name} is drawn beyond its box")
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+
+YELLOW = b"\xff\xff\x00"
+
+
+def pixel(session, x, y):
+    return subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
+                           "rgb:-"],
+                          env=session.env, capture_output=True, check=True,
+                          timeout=20).stdout
+
+
 def client_pixels(session, window):
     """The left 150 columns of the client area, without the scroll bars."""
     x, y, width, height = session.client_geometry(window)
