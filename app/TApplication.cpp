@@ -9,6 +9,7 @@
 #include "app/ProgramIcon.h"
 #include "base/EAbort.h"
 #include "platform/DecimalSeparator.h"
+#include "platform/FirstFrame.h"
 #include "platform/Platform.h"
 #include "platform/SettingsAnnouncements.h"
 #include "toolkit/Toolkit.h"
@@ -79,15 +80,30 @@ void TApplication::ShowMainWindow() {
         mainWindow_->showMaximized();
         break;
     case 7:
-        mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating);
-        mainWindow_->showMinimized();
-        mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        ShowMinimisedAtStart();
         break;
     default:
         mainWindow_->show();
         mainWindow_->activateWindow();
         break;
     }
+}
+
+void TApplication::ShowMinimisedAtStart() {
+    mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (Platform::MapsWindowsMinimised()) {
+        mainWindow_->showMinimized();
+    } else {
+        // Minimised once the compositor has mapped it: an earlier request is lost.
+        mainWindow_->show();
+        Platform::AfterFirstFrame(*mainWindow_->windowHandle(),
+                                  [window = QPointer<QWidget>(mainWindow_)] {
+                                      if (window != nullptr) {
+                                          window->showMinimized();
+                                      }
+                                  });
+    }
+    mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void TApplication::RequestQuit() {

@@ -44,6 +44,7 @@ protected:
 private:
     void AdoptMainWindow(QWidget* form);
     void ShowMainWindow();
+    void ShowMinimisedAtStart();
     static void ReportThroughInstance(const Exception& error);
     void ShowReport(const QString& text);
 
