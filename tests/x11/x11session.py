@@ -100,11 +100,13 @@ class Program:
 
 
 class Session:
-    """Xvfb on a free display with openbox managing it."""
+    """Xvfb on a free display with openbox managing it (or with no window
+    manager, for a nested compositor that takes the whole screen)."""
 
-    def __init__(self, screen="1024x768", depth=24):
+    def __init__(self, screen="1024x768", depth=24, window_manager=True):
         self.screen = screen
         self.depth = depth
+        self.window_manager = window_manager
         self.programs = []
         self.helpers = []
         self.xvfb = None
@@ -120,7 +122,8 @@ class Session:
     def __enter__(self):
         try:
             self._start_server()
-            self._start_window_manager()
+            if self.window_manager:
+                self._start_window_manager()
         except BaseException:
             self.__exit__(None, None, None)
             raise
