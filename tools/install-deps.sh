@@ -45,6 +45,8 @@ test_packages=(
     librsvg2-bin                                    # the scalable icon, drawn for comparison
     desktop-file-utils appstream lintian            # the package's validators
     qt6-translations-l10n                           # Qt's texts in the user's language
+    weston qt6-wayland                              # the Wayland session tests
+    libjpeg-turbo-progs                             # djpeg: the bitmaps they compare with
 )
 # Locales a purpose generates, as <name>_locales.
 test_locales=(uk_UA.UTF-8 de_DE.UTF-8 ps_AF.UTF-8)
