@@ -44,7 +44,7 @@ def client_origin(view):
     return view.opaque[:2]
 
 
-def wait_gone(weston, program, what):
+def wait_gone(program, what):
     """Until the program has no toplevel the compositor shows."""
     wait_until(what, lambda: not [v for v in program.views() if v.role == "xdg_toplevel"],
                timeout=10)
@@ -135,7 +135,7 @@ class StartRequest(unittest.TestCase):
             program = weston.run(PROGRAM, protocol=True, MEAN_SHOW_COMMAND="7")
             wait_until("the minimise request",
                        lambda: any(m.name == "set_minimized" for m in program.messages()))
-            wait_gone(weston, program, "the window to leave the screen")
+            wait_gone(program, "the window to leave the screen")
             toplevel, xdg_surface, surface = program.toplevel("Form1")
             order = []
             for message in program.messages():
@@ -248,7 +248,7 @@ class Seat(unittest.TestCase):
         self.start(MEAN_SHOW_COMMAND="7")
         wait_until("the minimise request",
                    lambda: any(m.name == "set_minimized" for m in self.program.messages()))
-        wait_gone(self.weston, self.program, "the window to leave the screen")
+        wait_gone(self.program, "the window to leave the screen")
         # weston's window switcher (Super+Tab) brings minimised windows back.
         self.weston.xdotool("keydown", "super", "key", "Tab", "keyup", "super")
         view = self.program.wait_view("Form1")

@@ -232,6 +232,11 @@ class Weston:
             wait_until("weston and its desktop shell", ready, timeout=30)
         except Failure as failure:
             raise Failure(f"{failure}\n{self.weston_log()}")
+        if self.x:
+            # The first synthetic key switches the X server to the test device's
+            # key map, and weston takes the new map on that news; a key typed
+            # meanwhile could be lost. Spend that first key here.
+            self.x.xdotool("key", "shift")
 
     def weston_log(self):
         try:
