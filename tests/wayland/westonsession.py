@@ -31,6 +31,7 @@ path=
 """
 
 _sockets = 0
+OFF_OUTPUT_STRIP = 16
 
 
 @dataclass
@@ -183,7 +184,9 @@ class Weston:
                 if self.scale != 1:
                     raise Failure("the X11 back end is used at scale 1 only")
                 width, height = self.size
-                self.x = XSession(f"{width}x{height}", window_manager=False).__enter__()
+                # A strip below weston's window, for the pointer to leave it.
+                self.x = XSession(f"{width}x{height + OFF_OUTPUT_STRIP}",
+                                  window_manager=False).__enter__()
             self._start_compositor()
         except BaseException:
             self.__exit__(None, None, None)
@@ -232,11 +235,6 @@ class Weston:
             wait_until("weston and its desktop shell", ready, timeout=30)
         except Failure as failure:
             raise Failure(f"{failure}\n{self.weston_log()}")
-        if self.x:
-            # The first synthetic key switches the X server to the test device's
-            # key map, and weston takes the new map on that news; a key typed
-            # meanwhile could be lost. Spend that first key here.
-            self.x.xdotool("key", "shift")
 
     def weston_log(self):
         try:
@@ -304,7 +302,10 @@ class Weston:
         return self.x.xdotool(*arguments)
 
     def point_at(self, x, y):
-        """Moves the pointer to a point of the output."""
+        """Moves the pointer to a point of the output. weston's X11 back end
+        takes the pointer's place only when it enters weston's window and adds
+        up the motions after that, so the pointer always enters afresh."""
+        self.xdotool("mousemove", "--sync", "0", str(self.size[1] + OFF_OUTPUT_STRIP // 2))
         self.xdotool("mousemove", "--sync", str(x), str(y))
 
     def click(self, x, y):
