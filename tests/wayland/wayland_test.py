@@ -26,9 +26,10 @@ PICTURES = [
     ("Image4", "penguins", (264, 16, 100, 153), (100, 150)),
     ("Image3", "computer", (48, 248, 100, 97), (100, 75)),
 ]
-# Where Qt's own title bar (its "bradient" decoration) has its close button,
-# from the frame's top-right corner.
-CLOSE_BUTTON_FROM_TOP_RIGHT = (-18, 14)
+# Where Qt's own title bar (its "bradient" decoration) has its buttons, from the
+# frame's top-right corner.
+CLOSE_BUTTON = (-18, 14)
+MAXIMISE_BUTTON = (-41, 14)
 
 
 def keep_screenshot(name):
@@ -200,9 +201,12 @@ class Seat(unittest.TestCase):
         wait_until(f"the edits to read {expected}",
                    lambda: [self.atspi.text_of(edit) for edit in edits] == expected, timeout=10)
 
-    def close_by_title_bar(self, view):
-        dx, dy = CLOSE_BUTTON_FROM_TOP_RIGHT
+    def click_title_bar(self, view, button):
+        dx, dy = button
         self.weston.click(view.box[2] + dx, view.box[1] + dy)
+
+    def close_by_title_bar(self, view):
+        self.click_title_bar(view, CLOSE_BUTTON)
         self.program.expect_exit(0)
 
     def test_typing_and_the_mean(self):
@@ -257,6 +261,16 @@ class Seat(unittest.TestCase):
         self.weston.point_at(view.box[0] + 10, view.box[3] - 10)
         self.weston.type("7")
         self.wait_texts(edits, ["7", "", "", "", ""])
+        self.close_by_title_bar(view)
+
+    def test_started_maximised_comes_back_at_designed_size(self):
+        self.start(MEAN_SHOW_COMMAND="3")
+        screen = self.weston.output()[:4]
+        view = wait_until("the window to cover the output",
+                          lambda: (v := self.program.wait_view("Form1")).box == screen and v)
+        self.click_title_bar(view, MAXIMISE_BUTTON)
+        view = wait_until("the designed size", lambda: (
+            v := self.program.wait_view("Form1")).size == DESIGNED_SIZE and v, timeout=10)
         self.close_by_title_bar(view)
 
 
