@@ -12,8 +12,8 @@ import time
 from dataclasses import dataclass, field
 
 from pixels import read_image
-from x11session import DEFAULT_TIMEOUT, Failure, Program, Session as XSession, _end_group, \
-    wait_until
+from x11session import DEFAULT_TIMEOUT, Failure, Program, ProcessOwner, Session as XSession, \
+    _end_group, wait_until
 
 # No panel, no screen lock, no on-screen keyboard popping up over the window when
 # an edit takes the focus: the desktop shell's plain workspace.
@@ -150,17 +150,18 @@ class WaylandProgram(Program):
         raise Failure(f"no toplevel titled {title!r} in the protocol log")
 
 
-class Weston:
+class Weston(ProcessOwner):
     """weston on a private runtime directory and socket. backend "headless" has
     no seat; "x11" runs weston in its own Xvfb (no window manager), where the
     compositor's output lies at the X screen's top-left corner."""
+
+    program_class = WaylandProgram
 
     def __init__(self, backend="headless", scale=1, size=(1024, 768)):
         self.backend = backend
         self.scale = scale
         self.size = size
-        self.programs = []
-        self.helpers = []
+        super().__init__()
         self.weston = None
         self.x = None
         self.runtime = tempfile.mkdtemp(prefix="mean-wayland-")
@@ -194,10 +195,7 @@ class Weston:
         return self
 
     def __exit__(self, *exc):
-        for program in reversed(self.programs):
-            program.end()
-        for helper in reversed(self.helpers):
-            _end_group(helper)
+        self.end_processes()
         _end_group(self.weston)
         if self.x:
             self.x.__exit__(None, None, None)
@@ -250,18 +248,10 @@ class Weston:
             raise Failure(f"weston-debug {name} failed: {result.stderr.strip()}")
         return result.stdout
 
-    def start_helper(self, command, **kwargs):
-        helper = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL, start_new_session=True, **kwargs)
-        self.helpers.append(helper)
-        return helper
-
     def run(self, path, protocol=False, **environment):
         if protocol:
             environment["WAYLAND_DEBUG"] = "1"
-        program = WaylandProgram(self, path, environment)
-        self.programs.append(program)
-        return program
+        return super().run(path, **environment)
 
     def scene_graph(self):
         return parse_scene_graph(self._debug_stream("scene-graph"))

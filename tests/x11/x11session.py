@@ -99,16 +99,43 @@ class Program:
         self.log.close()
 
 
-class Session:
+class ProcessOwner:
+    """The copies of the program and the helpers started for a session in its
+    environment (self.env), ended in the reverse order."""
+
+    program_class = Program
+
+    def __init__(self):
+        self.programs = []
+        self.helpers = []
+
+    def start_helper(self, command, **kwargs):
+        helper = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, start_new_session=True, **kwargs)
+        self.helpers.append(helper)
+        return helper
+
+    def run(self, path, **environment):
+        program = self.program_class(self, path, environment)
+        self.programs.append(program)
+        return program
+
+    def end_processes(self):
+        for program in reversed(self.programs):
+            program.end()
+        for helper in reversed(self.helpers):
+            _end_group(helper)
+
+
+class Session(ProcessOwner):
     """Xvfb on a free display with openbox managing it (or with no window
     manager, for a nested compositor that takes the whole screen)."""
 
     def __init__(self, screen="1024x768", depth=24, window_manager=True):
+        super().__init__()
         self.screen = screen
         self.depth = depth
         self.window_manager = window_manager
-        self.programs = []
-        self.helpers = []
         self.xvfb = None
         self.config_home = tempfile.mkdtemp(prefix="mean-x11-")
         self.env = dict(os.environ)
@@ -130,10 +157,7 @@ class Session:
         return self
 
     def __exit__(self, *exc):
-        for program in reversed(self.programs):
-            program.end()
-        for helper in reversed(self.helpers):
-            _end_group(helper)
+        self.end_processes()
         _end_group(self.xvfb)
         shutil.rmtree(self.config_home, ignore_errors=True)
         return False
@@ -174,17 +198,6 @@ class Session:
         # pressed meanwhile would be lost. Spend that first key here.
         self.xdotool("key", "shift")
         self.x("xdpyinfo")
-
-    def start_helper(self, command, **kwargs):
-        helper = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL, start_new_session=True, **kwargs)
-        self.helpers.append(helper)
-        return helper
-
-    def run(self, path, **environment):
-        program = Program(self, path, environment)
-        self.programs.append(program)
-        return program
 
     # X queries -------------------------------------------------------------
 
