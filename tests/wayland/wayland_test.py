@@ -2,7 +2,9 @@
 sees it, its pictures on a plain and on a doubled output, the start requests,
 and, on a compositor with a seat, typing, the mean, the error box and closing.
 
-usage: [dbus-run-session --] wayland_test.py PROGRAM ASSETS APP_ID [unittest arguments]"""
+usage: [dbus-run-session --] wayland_test.py PROGRAM ASSETS APP_ID [unittest arguments]
+(the Seat cases need the D-Bus session); MEAN_SCREENSHOTS=folder keeps the
+screenshots there for a person to look at."""
 
 import os
 import sys
