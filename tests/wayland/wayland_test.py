@@ -255,6 +255,11 @@ class Seat(unittest.TestCase):
         wait_until("the minimise request",
                    lambda: any(m.name == "set_minimized" for m in self.program.messages()))
         wait_gone(self.program, "the window to leave the screen")
+        def keyboard_focus_gone():
+            focus = [m.name for m in self.program.messages()
+                     if m.interface == "wl_keyboard" and m.name in ("enter", "leave")]
+            return focus[-1:] in ([], ["leave"])
+        wait_until("minimised, the window to lose the keyboard focus", keyboard_focus_gone)
         # weston's window switcher (Super+Tab) brings minimised windows back.
         self.weston.xdotool("keydown", "super", "key", "Tab", "keyup", "super")
         view = self.program.wait_view("Form1")
