@@ -138,8 +138,8 @@ class StartRequest(unittest.TestCase):
             program = weston.run(PROGRAM, protocol=True, MEAN_SHOW_COMMAND="7")
             wait_until("the minimise request",
                        lambda: any(m.name == "set_minimized" for m in program.messages()))
-            wait_gone(program, "the window to leave the screen")
-            toplevel, xdg_surface, surface = program.toplevel("Form1")
+            toplevel, xdg_surface, surface = wait_until(
+                "the window's title", lambda: program.toplevel("Form1"))
             order = []
             for message in program.messages():
                 if message.sent and message.interface == "xdg_surface" and \
@@ -155,6 +155,7 @@ class StartRequest(unittest.TestCase):
             self.assertEqual(order.count("minimised"), 1, order)
             self.assertLess(order.index("configured"), order.index("frame"), order)
             self.assertLess(order.index("frame"), order.index("minimised"), order)
+            wait_gone(program, "the window to leave the screen")
             shot = weston.screenshot(keep_as=keep_screenshot("wayland-minimised.png"))
             self.assertNotIn(bytes(YELLOW), {shot.rgb[i:i + 3] for i in range(0, len(shot.rgb), 3)},
                              "no part of the window is on the screen")
@@ -238,7 +239,7 @@ class Seat(unittest.TestCase):
         box = self.program.wait_view("mean")
         self.assertEqual(box.app_id, APP_ID)
         main_toplevel = self.program.toplevel("Form1")[0]
-        box_toplevel = self.program.toplevel("mean")[0]
+        box_toplevel = wait_until("the box's title", lambda: self.program.toplevel("mean"))[0]
         parents = [m.arguments for m in self.program.messages()
                    if m.sent and m.name == "set_parent" and m.id == box_toplevel]
         self.assertEqual(parents, [f"xdg_toplevel@{main_toplevel}"],

@@ -133,7 +133,8 @@ class WaylandProgram(Program):
 
     def toplevel(self, title):
         """The ids of the toplevel that was given this title: its xdg_toplevel,
-        xdg_surface and wl_surface, as the program created them."""
+        xdg_surface and wl_surface, as the program created them; None when the
+        log has none (yet)."""
         messages = self.messages()
         surfaces = {}   # xdg_surface id -> wl_surface id
         toplevels = {}  # xdg_toplevel id -> xdg_surface id
@@ -147,7 +148,7 @@ class WaylandProgram(Program):
                     message.name == "set_title" and message.arguments == f'"{title}"':
                 xdg_surface = toplevels[message.id]
                 return message.id, xdg_surface, surfaces[xdg_surface]
-        raise Failure(f"no toplevel titled {title!r} in the protocol log")
+        return None
 
 
 class Weston(ProcessOwner):
