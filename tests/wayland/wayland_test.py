@@ -82,16 +82,18 @@ class Pictures(unittest.TestCase):
             return wait_until("a full paint on X11", painted, timeout=10)
 
     def wayland_client_pixels(self, weston, name):
+        """A screenshot of the program on weston, its client's origin and its view."""
         program = weston.run(PROGRAM)
-        view = program.wait_view("Form1")
         scale = weston.output()[4]
 
         def painted():
+            view = program.wait_view("Form1")
+            if view.opaque is None:
+                return None
             shot = weston.screenshot(keep_as=keep_screenshot(name))
             x, y = client_origin(view)
-            return shot.pixel(scale * x + 2, scale * y + 2) == YELLOW and shot
-        shot = wait_until("a full paint", painted, timeout=10)
-        return shot, client_origin(view), view
+            return shot.pixel(scale * x + 2, scale * y + 2) == YELLOW and (shot, (x, y), view)
+        return wait_until("a full paint", painted, timeout=10)
 
     def test_pixels_equal_to_the_x11_run(self):
         x11_shot, (x11_x, x11_y) = self.x11_client_pixels()
