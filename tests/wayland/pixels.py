@@ -3,6 +3,8 @@ decoded photographs from djpeg."""
 
 import subprocess
 
+from x11session import ScreenImage
+
 
 class Image:
     def __init__(self, width, height, rgb):
@@ -46,24 +48,8 @@ class Image:
 
 def parse_ppm(data):
     """A binary PPM (P6, maxval 255)."""
-    fields = []
-    position = 0
-    while len(fields) < 4:
-        while data[position:position + 1].isspace():
-            position += 1
-        if data[position:position + 1] == b"#":
-            position = data.index(b"\n", position) + 1
-            continue
-        end = position
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[position:end])
-        position = end
-    magic, width, height, maxval = fields[0], int(fields[1]), int(fields[2]), int(fields[3])
-    if magic != b"P6" or maxval != 255:
-        raise ValueError(f"not an 8-bit binary PPM: {magic!r} {maxval}")
-    position += 1
-    return Image(width, height, data[position:position + 3 * width * height])
+    ppm = ScreenImage(data)
+    return Image(ppm.width, ppm.height, ppm.pixels)
 
 
 def read_image(path):
