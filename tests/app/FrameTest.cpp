@@ -186,8 +186,14 @@ void FrameTest::startupFailureText() {
 
 void FrameTest::startupFailureNamesTheRaisingModule() {
     const QString text = ErrorText::ForStartupFailure(Thrower(u"x"));
-    const QRegularExpression form(
-        QStringLiteral("^Exception EThrower in module frame_test at ([0-9A-F]{8})\\.\\nx\\.\\n$"));
+    // The module's file name as the system spells it: Windows keeps the extension.
+#ifdef _WIN32
+    const QString module = QStringLiteral("frame_test\\.exe");
+#else
+    const QString module = QStringLiteral("frame_test");
+#endif
+    const QRegularExpression form(QStringLiteral("^Exception EThrower in module ") + module +
+                                  QStringLiteral(" at ([0-9A-F]{8})\\.\\nx\\.\\n$"));
     const QRegularExpressionMatch match = form.match(text);
     QVERIFY2(match.hasMatch(), qPrintable(text));
     // The offset lies inside this program's code, which this function is part of.

@@ -192,7 +192,12 @@ void DescriptionTest::readerBuildsControlsInOrder() {
     form.PublishMethod(QStringLiteral("Clicked"), TNotifyEvent([&](QObject*) { ++clicks; }));
     FormReader reader(
         form, [](const QString&) { return QByteArray(); }, 96);
-    reader.Read(DfmParser::Parse(u"object F: TForm1\n"
+    // Designed with the line height of the form's font here, so nothing is rescaled;
+    // the platforms' default fonts differ (13 px on Linux, 15 under Windows).
+    const std::u16string textHeight = QStringLiteral("  TextHeight = %1\n")
+                                          .arg(QFontMetrics(form.font()).height())
+                                          .toStdU16String();
+    reader.Read(DfmParser::Parse(u"object F: TForm1\n" + textHeight +
                                  u"  Left = 10\n  Top = 20\n  Width = 300\n  Height = 200\n"
                                  u"  object Second: TEdit\n    Left = 5\n    TabOrder = 1\n  end\n"
                                  u"  object First: TEdit\n    Top = 40\n    TabOrder = 0\n  end\n"
