@@ -25,3 +25,13 @@ file(COPY ${mean_qt_plugins}/platforms/qwindows.dll
      DESTINATION ${CMAKE_BINARY_DIR}/platforms)
 file(COPY ${mean_qt_plugins}/imageformats/qico.dll ${mean_qt_plugins}/imageformats/qjpeg.dll
      DESTINATION ${CMAKE_BINARY_DIR}/imageformats)
+
+# The DLLs as built carry their symbols and debugging sections (libstdc++ alone
+# is 24 MB); the copies beside the program need none of that.
+file(GLOB_RECURSE mean_deployed_dlls ${CMAKE_BINARY_DIR}/*.dll)
+foreach(dll IN LISTS mean_deployed_dlls)
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded ${dll} RESULT_VARIABLE stripped)
+    if(NOT stripped EQUAL 0)
+        message(FATAL_ERROR "Could not strip ${dll}")
+    endif()
+endforeach()
