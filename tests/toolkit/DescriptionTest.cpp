@@ -1,5 +1,6 @@
 // Reading stored window descriptions: the grammar, and the strictness of the
 // reader about what the components have.
+#include "toolkit/ClassicLook.h"
 #include "toolkit/DfmParser.h"
 #include "toolkit/EParserError.h"
 #include "toolkit/FormReader.h"
@@ -48,6 +49,7 @@ QString Nested(int depth) {
 class DescriptionTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void parsesEveryKindOfValue();
     void grammarErrors_data();
     void grammarErrors();
@@ -62,6 +64,14 @@ private slots:
     void readerAsksForTheInstalledFamily_data();
     void readerAsksForTheInstalledFamily();
 };
+
+// The window font as the program has it: without the substitution each system
+// falls back its own way for "MS Sans Serif" (fontconfig to DejaVu Sans, whose
+// line height is the design's 13 px; Windows to another face).
+void DescriptionTest::initTestCase() {
+    QFont::insertSubstitution(QString::fromLatin1(ClassicLook::kWindowFaceName),
+                              QString::fromLatin1(ClassicLook::kSubstituteFaceName));
+}
 
 void DescriptionTest::parsesEveryKindOfValue() {
     const DfmObject root = DfmParser::Parse(u"object Form1: TForm1\n"
@@ -192,12 +202,7 @@ void DescriptionTest::readerBuildsControlsInOrder() {
     form.PublishMethod(QStringLiteral("Clicked"), TNotifyEvent([&](QObject*) { ++clicks; }));
     FormReader reader(
         form, [](const QString&) { return QByteArray(); }, 96);
-    // Designed with the line height of the form's font here, so nothing is rescaled;
-    // the platforms' default fonts differ (13 px on Linux, 15 under Windows).
-    const std::u16string textHeight = QStringLiteral("  TextHeight = %1\n")
-                                          .arg(QFontMetrics(form.font()).height())
-                                          .toStdU16String();
-    reader.Read(DfmParser::Parse(u"object F: TForm1\n" + textHeight +
+    reader.Read(DfmParser::Parse(u"object F: TForm1\n"
                                  u"  Left = 10\n  Top = 20\n  Width = 300\n  Height = 200\n"
                                  u"  object Second: TEdit\n    Left = 5\n    TabOrder = 1\n  end\n"
                                  u"  object First: TEdit\n    Top = 40\n    TabOrder = 0\n  end\n"
