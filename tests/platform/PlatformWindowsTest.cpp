@@ -3,14 +3,7 @@
 // the settings announcements.
 #include "platform/Platform.h"
 #include "platform/SettingsAnnouncements.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/WindowsApi.h"
 
 #include <QEvent>
 #include <QGuiApplication>

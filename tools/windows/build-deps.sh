@@ -42,33 +42,27 @@ if [ -f "$prefix/complete" ]; then
     exit 0
 fi
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-    elif command -v sudo >/dev/null 2>&1; then
-        sudo "$@"
-    else
-        echo "error: adding a deb-src source needs root: $*" >&2
-        exit 1
-    fi
-}
+# Only adding the source index needs root.
+sudo=
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=sudo
+fi
 
 # apt-get source needs the archive's source index, which Debian's images
 # leave out.
 ensure_source_index() {
-    if apt-get source --print-uris qt6-base >/dev/null 2>&1 &&
-        apt-get source --print-uris qt6-base 2>/dev/null | grep -q "\.dsc'"; then
+    if apt-get source --print-uris qt6-base 2>/dev/null | grep -q "\.dsc'"; then
         return
     fi
     echo "Adding the bookworm source index" >&2
-    as_root tee /etc/apt/sources.list.d/bookworm-sources.sources >/dev/null <<'SOURCES'
+    $sudo tee /etc/apt/sources.list.d/bookworm-sources.sources >/dev/null <<'SOURCES'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
-    as_root apt-get update -qq
+    $sudo apt-get update -qq
 }
 
 work=$cache/$key.work
