@@ -35,14 +35,20 @@ def centre(rectangle):
 class MeanExe:
     """One mean.exe under Wine on the session's display."""
 
-    def __init__(self, session, locale):
+    def __init__(self, session, locale, maximised=False):
         self.session = session
         self.log = tempfile.TemporaryFile(mode="w+")
         # As a user starts it: no Qt settings of the test session's own.
         env = {name: value for name, value in session.env.items()
                if not name.startswith("QT_")}
         env.update(MEAN_WINE_DISPLAY=session.display, LC_ALL=locale, LANG=locale)
-        self.process = subprocess.Popen([WINE_RUN, MEAN_EXE], env=env, stdout=self.log,
+        # Wine's start passes /max on as the show command of the start-up
+        # information, as Explorer does for a shortcut set to run maximised;
+        # /wait hands the program's exit code back.
+        command = [WINE_RUN, MEAN_EXE]
+        if maximised:
+            command = [WINE_RUN, "start", "/wait", "/max", "/unix", os.path.abspath(MEAN_EXE)]
+        self.process = subprocess.Popen(command, env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT, start_new_session=True)
 
     def output(self):
@@ -98,8 +104,8 @@ class MeanExeTest(unittest.TestCase):
             program.end()
         self.session.__exit__(None, None, None)
 
-    def start(self, locale="C.UTF-8"):
-        program = MeanExe(self.session, locale)
+    def start(self, locale="C.UTF-8", maximised=False):
+        program = MeanExe(self.session, locale, maximised)
         self.programs.append(program)
         window = program.window("Form1", START_TIMEOUT)
         self.session.activate(window)
@@ -180,6 +186,18 @@ class MeanExeTest(unittest.TestCase):
         self.session.key(box, "Return")
         wait_until("the error box to close", lambda: box not in self.session.client_list())
         self.assertEqual(self.edit5_text(window), "2.5")
+
+    def test_started_maximised(self):
+        program, window = self.start(maximised=True)
+        wait_until("Form1 maximised", lambda: {"_NET_WM_STATE_MAXIMIZED_VERT",
+                                               "_NET_WM_STATE_MAXIMIZED_HORZ"}
+                   <= self.session.net_wm_state(window))
+        # Maximising moves no control: the first picture keeps its place.
+        screen = Screen(self.session)
+        x, y = self.client_point(window, centre(PICTURES["Image1"]))
+        self.assertNotEqual(screen.pixel(x, y), YELLOW)
+        self.session.key(window, "alt+F4")
+        self.assertEqual(program.process.wait(30), 0, program.output())
 
     def test_closing_ends_with_exit_code_0(self):
         program, window = self.start()
