@@ -16,8 +16,8 @@ foreach(library IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     list(APPEND mean_windows_runtime ${path})
 endforeach()
 
-# The program: Qt Core, Gui and Widgets, the windows platform plugin, the ICO
-# reader for the program icon; the tests add Qt Test and Qt's JPEG reader.
+# The program: Qt Core, Gui and Widgets and the windows platform plugin. The
+# tests add Qt Test and Qt's ICO and JPEG readers, which check the assets.
 file(COPY ${mean_windows_runtime} ${mean_qt_bin}/Qt6Core.dll ${mean_qt_bin}/Qt6Gui.dll
           ${mean_qt_bin}/Qt6Widgets.dll ${mean_qt_bin}/Qt6Test.dll
      DESTINATION ${CMAKE_BINARY_DIR})
@@ -25,6 +25,13 @@ file(COPY ${mean_qt_plugins}/platforms/qwindows.dll
      DESTINATION ${CMAKE_BINARY_DIR}/platforms)
 file(COPY ${mean_qt_plugins}/imageformats/qico.dll ${mean_qt_plugins}/imageformats/qjpeg.dll
      DESTINATION ${CMAKE_BINARY_DIR}/imageformats)
+# Qt's own texts (the edit boxes' menu, the standard buttons) in the user's
+# language: the same release's translations, from Debian's qt6-translations-l10n
+# where it is installed. Qt looks for them in translations/ beside its DLLs.
+file(GLOB mean_qt_translations /usr/share/qt6/translations/qtbase_*.qm)
+if(mean_qt_translations)
+    file(COPY ${mean_qt_translations} DESTINATION ${CMAKE_BINARY_DIR}/translations)
+endif()
 
 # The DLLs as built carry their symbols and debugging sections (libstdc++ alone
 # is 24 MB); the copies beside the program need none of that.
