@@ -91,7 +91,7 @@ cmake --install "$work/jpeg-build" >/dev/null
 echo "libjpeg-turbo built in $((SECONDS - start)) s" >&2
 
 start=$SECONDS
-echo "Building Qt $qt_version for Windows with $jobs jobs (about 20 minutes on 2 cores)" >&2
+echo "Building Qt $qt_version for Windows with $jobs jobs (about 23 minutes on 2 cores)" >&2
 # Debian's source leaves out src/3rdparty/wintab, hence no tablet events;
 # 6.4.2 fails to link DirectWrite 3 without Direct2D. Qt's own JPEG reader
 # (bundled libjpeg) is for the tests that check the photographs.
