@@ -5,6 +5,7 @@
 #include "base/EAbort.h"
 #include "tests/support/FrameTestMain.h"
 #include "tests/support/ModalBoxWatcher.h"
+#include "tests/support/ModuleName.h"
 #include "toolkit/ErrorBoundary.h"
 #include "toolkit/TButton.h"
 
@@ -186,13 +187,8 @@ void FrameTest::startupFailureText() {
 
 void FrameTest::startupFailureNamesTheRaisingModule() {
     const QString text = ErrorText::ForStartupFailure(Thrower(u"x"));
-    // The module's file name as the system spells it: Windows keeps the extension.
-#ifdef _WIN32
-    const QString module = QStringLiteral("frame_test\\.exe");
-#else
-    const QString module = QStringLiteral("frame_test");
-#endif
-    const QRegularExpression form(QStringLiteral("^Exception EThrower in module ") + module +
+    const QRegularExpression form(QStringLiteral("^Exception EThrower in module ") +
+                                  ModuleNamePattern(QStringLiteral("frame_test")) +
                                   QStringLiteral(" at ([0-9A-F]{8})\\.\\nx\\.\\n$"));
     const QRegularExpressionMatch match = form.match(text);
     QVERIFY2(match.hasMatch(), qPrintable(text));
