@@ -4,11 +4,12 @@
 
 BUILD      := build
 ASAN_BUILD := build-asan
+WIN_BUILD  := build-windows
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps deps-package deps-test build build-asan run package test test-normal \
-        test-asan bench assets format clean
+.PHONY: all deps deps-package deps-test deps-windows build build-asan windows run package test \
+        test-normal test-asan test-windows bench assets format clean
 
 all: build
 
@@ -19,7 +20,10 @@ deps-package:
 	@tools/install-deps.sh build run package
 
 deps-test:
-	@tools/install-deps.sh build run package test
+	@tools/install-deps.sh build run package test windows
+
+deps-windows:
+	@tools/install-deps.sh build windows
 
 # Configured again when the presets change, so an old build folder takes them.
 $(BUILD)/CMakeCache.txt: CMakePresets.json
@@ -35,6 +39,20 @@ $(ASAN_BUILD)/CMakeCache.txt: CMakePresets.json
 build-asan: deps-test $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build --preset asan -j $(JOBS)
 
+# The Windows program, cross-built with MinGW-w64 into $(WIN_BUILD)/. The first
+# run builds libjpeg-turbo and Qt for Windows into ~/.cache/mean-windows.
+windows: deps-windows
+	@prefix=$$(JOBS=$(JOBS) tools/windows/build-deps.sh) && \
+	if ! grep -qxF "MEAN_WINDOWS_PREFIX:UNINITIALIZED=$$prefix" $(WIN_BUILD)/CMakeCache.txt \
+	        2>/dev/null; then \
+	    rm -rf $(WIN_BUILD)/CMakeCache.txt $(WIN_BUILD)/CMakeFiles && \
+	    cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	        -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-w64-x86_64.cmake \
+	        -DMEAN_WINDOWS_PREFIX="$$prefix" -DCMAKE_PREFIX_PATH="$$prefix" \
+	        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake; \
+	fi && \
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
 run: build
 	@tools/run.sh $(BUILD)/mean
 
@@ -42,13 +60,17 @@ run: build
 package: deps-package build
 	cpack --preset release
 
-test: test-normal test-asan
+test: test-normal test-asan test-windows
 
 test-normal: deps-test build
 	ctest --preset release -j $(JOBS)
 
 test-asan: deps-test build-asan
 	ctest --preset asan -j $(JOBS)
+
+# The Windows tests run one at a time under Wine (they share one Windows desktop).
+test-windows: deps-test windows
+	cd $(WIN_BUILD) && ctest --output-on-failure -L wine
 
 bench: build
 	@tools/bench.sh $(BUILD)
@@ -61,4 +83,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WIN_BUILD)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CallerAddress.h"
+
 #include <string>
 
 // Root of every error object the program raises. The message is UTF-16 so that
@@ -10,7 +12,7 @@ public:
     // failure report that names the module and offset. The error classes
     // inherit this constructor, so their own construction adds no frame of its
     // own once optimised.
-    [[gnu::noinline]] explicit Exception(std::u16string message = {});
+    MEAN_NOINLINE explicit Exception(std::u16string message = {});
     virtual ~Exception() = default;
 
     Exception(const Exception&) = default;

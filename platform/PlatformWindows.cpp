@@ -2,12 +2,47 @@
 
 #ifdef _WIN32
 
-#include <windows.h>
+#include "platform/WindowsApi.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace Platform {
+
+namespace {
+
+// The full path of a loaded module (nullptr: the program file), however long.
+std::wstring ModuleFilePath(HMODULE module) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return {};
+        }
+        // A path that fills the buffer may have been cut short.
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The module name in the ANSI code page, the one QString::fromLocal8Bit reads.
+std::string ToAnsi(const std::wstring& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int length = static_cast<int>(text.size());
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+} // namespace
 
 void PrepareToolkit() {
     _putenv_s("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -31,18 +66,9 @@ int StartShowCommand() {
 }
 
 std::u16string ProgramFilePath() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < buffer.size()) {
-            return std::u16string(buffer.begin(), buffer.begin() + length);
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+    // wchar_t is a UTF-16 unit here.
+    const std::wstring path = ModuleFilePath(nullptr);
+    return std::u16string(path.begin(), path.end());
 }
 
 char16_t PathSeparator() {
@@ -56,14 +82,12 @@ bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t
                                                   static_cast<LPCWSTR>(address), &module)) {
         return false;
     }
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
-    if (length == 0) {
+    const std::wstring path = ModuleFilePath(module);
+    if (path.empty()) {
         return false;
     }
-    const std::string full(path, length);
-    const auto slash = full.find_last_of("\\/");
-    moduleFileName = slash == std::string::npos ? full : full.substr(slash + 1);
+    const auto slash = path.find_last_of(L"\\/");
+    moduleFileName = ToAnsi(slash == std::wstring::npos ? path : path.substr(slash + 1));
     offset = reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(module);
     return true;
 }

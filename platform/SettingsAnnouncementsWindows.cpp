@@ -2,37 +2,50 @@
 
 #ifdef _WIN32
 
-#include <QAbstractNativeEventFilter>
+#include "platform/WindowsApi.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <windows.h>
 
 namespace Platform {
 namespace {
 
-class AnnouncementFilter : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (eventType != "windows_generic_MSG") {
-            return false;
-        }
-        static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
-        const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->message == WM_SETTINGCHANGE || msg->message == taskbarCreated) {
-            // Sent, not posted: the number format is read again before anything
-            // else of this message, or a click behind it, is handled.
-            QEvent announcement(QEvent::LocaleChange);
-            QCoreApplication::sendEvent(QCoreApplication::instance(), &announcement);
-        }
-        return false;
+// The desktop announces changed settings, and a re-created task bar, to every
+// top-level window. The program listens through one hidden top-level window of
+// its own, so that each announcement is handled once however many windows it
+// shows (a native event filter would see it once per window, and posted
+// messages twice).
+LRESULT CALLBACK ListenerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    if ((message == WM_SETTINGCHANGE || message == taskbarCreated) &&
+        QCoreApplication::instance() != nullptr) {
+        // Sent, not posted: the number format is read again before anything
+        // else of this message, or a click behind it, is handled.
+        QEvent announcement(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &announcement);
     }
-};
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateListener() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ListenerProcedure;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = L"MeanSettingsListener";
+    RegisterClassExW(&windowClass);
+    // A plain hidden pop-up: message-only windows do not get broadcasts.
+    return CreateWindowExW(WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0,
+                           nullptr, nullptr, instance, nullptr);
+}
 
 } // namespace
 
 void WatchSettingsAnnouncements() {
-    static AnnouncementFilter filter;
-    QCoreApplication::instance()->installNativeEventFilter(&filter);
+    // One listener for the process; it forwards to whichever application object exists.
+    static const HWND listener = CreateListener();
+    (void)listener;
 }
 
 } // namespace Platform

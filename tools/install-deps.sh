@@ -4,7 +4,8 @@
 #
 #   tools/install-deps.sh build run          # make run
 #   tools/install-deps.sh build run package  # make package
-#   tools/install-deps.sh build run package test   # make test
+#   tools/install-deps.sh build windows      # make windows
+#   tools/install-deps.sh build run package test windows   # make test
 #
 # Each purpose is a plain list below, one line per reason: add a line where a
 # new test or tool needs a package; a new purpose is a new <name>_packages list.
@@ -47,6 +48,12 @@ test_packages=(
     qt6-translations-l10n                           # Qt's texts in the user's language
     weston qt6-wayland                              # the Wayland session tests
     libjpeg-turbo-progs                             # djpeg: the bitmaps they compare with
+    wine64 xclip                                    # the Windows build's tests under Wine
+)
+# `make windows`: the cross compiler, and nasm for libjpeg-turbo's SIMD code
+# (dpkg-dev, for apt-get source, comes with building).
+windows_packages=(
+    g++-mingw-w64-x86-64-posix nasm ninja-build
 )
 # Locales a purpose generates, as <name>_locales.
 test_locales=(uk_UA.UTF-8 de_DE.UTF-8 ps_AF.UTF-8)

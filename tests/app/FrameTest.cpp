@@ -5,6 +5,7 @@
 #include "base/EAbort.h"
 #include "tests/support/FrameTestMain.h"
 #include "tests/support/ModalBoxWatcher.h"
+#include "tests/support/ModuleName.h"
 #include "toolkit/ErrorBoundary.h"
 #include "toolkit/TButton.h"
 
@@ -186,8 +187,9 @@ void FrameTest::startupFailureText() {
 
 void FrameTest::startupFailureNamesTheRaisingModule() {
     const QString text = ErrorText::ForStartupFailure(Thrower(u"x"));
-    const QRegularExpression form(
-        QStringLiteral("^Exception EThrower in module frame_test at ([0-9A-F]{8})\\.\\nx\\.\\n$"));
+    const QRegularExpression form(QStringLiteral("^Exception EThrower in module ") +
+                                  ModuleNamePattern(QStringLiteral("frame_test")) +
+                                  QStringLiteral(" at ([0-9A-F]{8})\\.\\nx\\.\\n$"));
     const QRegularExpressionMatch match = form.match(text);
     QVERIFY2(match.hasMatch(), qPrintable(text));
     // The offset lies inside this program's code, which this function is part of.

@@ -2,6 +2,7 @@
 // the start-up failure box with exit code 1, never through std::terminate.
 #include "app/ProgramStart.h"
 #include "tests/support/ModalBoxWatcher.h"
+#include "tests/support/ModuleName.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -45,12 +46,12 @@ void StartupFailureTest::failureWhileBuilt_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("out of memory")
         << std::function<void()>([] { throw std::bad_alloc(); })
-        << "Exception EOutOfMemory in module startup_failure_test at [0-9A-F]{8}\\.\\nOut of "
-           "memory\\.\\n";
+        << "Exception EOutOfMemory in module " + ModuleNamePattern("startup_failure_test") +
+               " at [0-9A-F]{8}\\.\\nOut of memory\\.\\n";
     QTest::newRow("standard error")
         << std::function<void()>([] { throw std::runtime_error("disk on fire"); })
-        << "Exception Exception in module startup_failure_test at [0-9A-F]{8}\\.\\ndisk on "
-           "fire\\.\\n";
+        << "Exception Exception in module " + ModuleNamePattern("startup_failure_test") +
+               " at [0-9A-F]{8}\\.\\ndisk on fire\\.\\n";
 }
 
 void StartupFailureTest::failureWhileBuilt() {

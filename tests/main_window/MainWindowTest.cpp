@@ -148,9 +148,16 @@ void MainWindowTest::controlTable() {
 
 void MainWindowTest::emptyLabelsCoverOneSpace() {
     // The design resolution's own numbers: an empty label is one space wide.
+    // DejaVu Sans at pixel size 11 has a space 3 px wide through FreeType; the
+    // Windows rasteriser rounds it to 4.
+#ifdef _WIN32
+    const QSize oneSpace(4, 13);
+#else
+    const QSize oneSpace(3, 13);
+#endif
     TForm1 form(nullptr, 96);
-    QCOMPARE(form.Label1->size(), QSize(3, 13));
-    QCOMPARE(form.Label2->size(), QSize(3, 13));
+    QCOMPARE(form.Label1->size(), oneSpace);
+    QCOMPARE(form.Label2->size(), oneSpace);
     QCOMPARE(form.Label3->Caption(), QString());
     QCOMPARE(form.Label3->width(),
              qRound(QFontMetricsF(form.Label3->font()).horizontalAdvance(u' ')));

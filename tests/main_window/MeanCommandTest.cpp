@@ -9,6 +9,10 @@
 #include "toolkit/TButton.h"
 #include "toolkit/TEdit.h"
 
+#ifdef _WIN32
+#include "tests/support/UserDecimalSeparator.h"
+#endif
+
 #include <QTest>
 #include <clocale>
 #include <cstdlib>
@@ -232,6 +236,36 @@ void MeanCommandTest::typedEdit5IsReplaced() {
     QCOMPARE(form->Edit5->text(), QStringLiteral("2.5"));
 }
 
+#ifdef _WIN32
+// Windows takes the separator from the user's regional settings and tells
+// running programs of a change with WM_SETTINGCHANGE: the rows change that
+// setting (and put the user's own back) and announce it as the system does.
+void MeanCommandTest::separatorFromLocale_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("mean");
+    QTest::newRow("comma") << ","
+                           << "-0,25";
+    QTest::newRow("Arabic decimal separator")
+        << QString::fromUtf16(u"\u066B") << QString::fromUtf16(u"-0\u066B25");
+    QTest::newRow("two characters") << ",,"
+                                    << "-0.25";
+    QTest::newRow("point") << "."
+                           << "-0.25";
+}
+
+void MeanCommandTest::separatorFromLocale() {
+    QFETCH(QString, setting);
+    QFETCH(QString, mean);
+    UserDecimalSeparator user;
+    QVERIFY(user.Set(setting.toStdWString()));
+    auto form = ShownForm();
+    BroadcastSettingChange(L"intl");
+    Fill(*form, {"-1", "0", "0", "0"});
+    PressButton(*form, Press::Mouse);
+    QCOMPARE(form->Edit5->text(), mean);
+}
+
+#else
 void MeanCommandTest::separatorFromLocale_data() {
     QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QString>("mean");
@@ -257,6 +291,8 @@ void MeanCommandTest::separatorFromLocale() {
     std::setlocale(LC_ALL, "C");
 }
 
+#endif
+
 void MeanCommandTest::twoCharacterSeparatorFallsBack() {
     auto form = ShownForm();
     Platform::UseDecimalSeparatorFrom(u",,");
@@ -265,6 +301,28 @@ void MeanCommandTest::twoCharacterSeparatorFallsBack() {
     QCOMPARE(form->Edit5->text(), QStringLiteral("2.5"));
 }
 
+#ifdef _WIN32
+void MeanCommandTest::announcementAffectsNextClickOnly() {
+    UserDecimalSeparator user;
+    QVERIFY(user.Set(L"."));
+    BroadcastSettingChange(L"intl");
+    auto form = ShownForm();
+    Fill(*form, {"1", "2", "3", "4"});
+    PressButton(*form, Press::Mouse);
+    QCOMPARE(form->Edit5->text(), QStringLiteral("2.5"));
+
+    QVERIFY(user.Set(L","));
+    QCOMPARE(form->Edit5->text(), QStringLiteral("2.5"));
+    PressButton(*form, Press::Mouse);
+    // Not announced yet: the separator in force stays.
+    QCOMPARE(form->Edit5->text(), QStringLiteral("2.5"));
+    BroadcastSettingChange(L"intl");
+    QCOMPARE(form->Edit5->text(), QStringLiteral("2.5"));
+    PressButton(*form, Press::Mouse);
+    QCOMPARE(form->Edit5->text(), QStringLiteral("2,5"));
+}
+
+#else
 void MeanCommandTest::announcementAffectsNextClickOnly() {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
         QSKIP("de_DE.UTF-8 not generated on this machine (tools/install-deps.sh makes it)");
@@ -286,6 +344,8 @@ void MeanCommandTest::announcementAffectsNextClickOnly() {
     qunsetenv("LC_ALL");
     std::setlocale(LC_ALL, "C");
 }
+
+#endif
 
 MEAN_FRAME_TEST_MAIN(MeanCommandTest)
 #include "MeanCommandTest.moc"

@@ -4,7 +4,12 @@
 #include <QString>
 #include <QTest>
 #include <cstdlib>
+
+#ifdef _WIN32
+#include "tests/support/UserDecimalSeparator.h"
+#else
 #include <locale.h>
+#endif
 
 namespace {
 
@@ -12,6 +17,7 @@ QString Text(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+#ifndef _WIN32
 bool LocaleInstalled(const QByteArray& name) {
     const locale_t locale = newlocale(LC_ALL_MASK, name.constData(), locale_t{});
     if (locale == locale_t{}) {
@@ -34,6 +40,7 @@ void UseEnvironment(const QByteArray& lcAll, const QByteArray& lcNumeric, const 
     SetOrUnset("LC_NUMERIC", lcNumeric);
     SetOrUnset("LANG", lang);
 }
+#endif
 
 } // namespace
 
@@ -90,6 +97,49 @@ void DecimalSeparatorTest::injectedSeparatorIsHeld() {
     QCOMPARE(Text(Platform::DecimalSeparator()), ".");
 }
 
+#ifdef _WIN32
+// Windows reads the separator from the user's regional settings, not from the
+// environment: the rows set that setting itself and put the user's own back.
+void DecimalSeparatorTest::userLocale_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("separator");
+
+    QTest::newRow("comma") << ","
+                           << ",";
+    QTest::newRow("point") << "."
+                           << ".";
+    QTest::newRow("Arabic decimal separator")
+        << QString::fromUtf16(u"\u066B") << QString::fromUtf16(u"\u066B");
+    QTest::newRow("two characters") << ",,"
+                                    << ".";
+    QTest::newRow("three characters") << "a,b"
+                                      << ".";
+}
+
+void DecimalSeparatorTest::userLocale() {
+    QFETCH(QString, setting);
+    QFETCH(QString, separator);
+    UserDecimalSeparator user;
+    QVERIFY(user.Set(setting.toStdWString()));
+    Platform::UseDecimalSeparatorFrom(u"ab");
+
+    Platform::ReadDecimalSeparator();
+    QCOMPARE(Text(Platform::DecimalSeparator()), separator);
+}
+
+void DecimalSeparatorTest::changeTakesEffectOnlyWhenReadAgain() {
+    UserDecimalSeparator user;
+    QVERIFY(user.Set(L","));
+    Platform::ReadDecimalSeparator();
+    QCOMPARE(Text(Platform::DecimalSeparator()), ",");
+
+    QVERIFY(user.Set(L"\u066B"));
+    QCOMPARE(Text(Platform::DecimalSeparator()), ",");
+    Platform::ReadDecimalSeparator();
+    QCOMPARE(Text(Platform::DecimalSeparator()), QString::fromUtf16(u"\u066B"));
+}
+
+#else
 void DecimalSeparatorTest::userLocale_data() {
     QTest::addColumn<QByteArray>("lcAll");
     QTest::addColumn<QByteArray>("lcNumeric");
@@ -148,6 +198,8 @@ void DecimalSeparatorTest::changeTakesEffectOnlyWhenReadAgain() {
     Platform::ReadDecimalSeparator();
     QCOMPARE(Text(Platform::DecimalSeparator()), ".");
 }
+
+#endif
 
 QTEST_APPLESS_MAIN(DecimalSeparatorTest)
 #include "DecimalSeparatorTest.moc"

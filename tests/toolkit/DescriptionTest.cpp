@@ -1,5 +1,6 @@
 // Reading stored window descriptions: the grammar, and the strictness of the
 // reader about what the components have.
+#include "toolkit/ClassicLook.h"
 #include "toolkit/DfmParser.h"
 #include "toolkit/EParserError.h"
 #include "toolkit/FormReader.h"
@@ -48,6 +49,7 @@ QString Nested(int depth) {
 class DescriptionTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void parsesEveryKindOfValue();
     void grammarErrors_data();
     void grammarErrors();
@@ -62,6 +64,14 @@ private slots:
     void readerAsksForTheInstalledFamily_data();
     void readerAsksForTheInstalledFamily();
 };
+
+// The window font as the program has it: without the substitution each system
+// falls back its own way for "MS Sans Serif" (fontconfig to DejaVu Sans, whose
+// line height is the design's 13 px; Windows to another face).
+void DescriptionTest::initTestCase() {
+    QFont::insertSubstitution(QString::fromLatin1(ClassicLook::kWindowFaceName),
+                              QString::fromLatin1(ClassicLook::kSubstituteFaceName));
+}
 
 void DescriptionTest::parsesEveryKindOfValue() {
     const DfmObject root = DfmParser::Parse(u"object Form1: TForm1\n"

@@ -1,0 +1,30 @@
+# Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (posix threads,
+# so std::thread and std::mutex exist). Used for libjpeg-turbo, Qt and the
+# program alike. MEAN_WINDOWS_PREFIX names the folder holding the Windows
+# builds of libjpeg-turbo and Qt.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+
+set(mingw_triple x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${mingw_triple}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${mingw_triple}-g++-posix)
+set(CMAKE_RC_COMPILER ${mingw_triple}-windres)
+
+# The toolchain file is read once per try_compile project too: hand the
+# prefix on to them.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MEAN_WINDOWS_PREFIX)
+if(NOT MEAN_WINDOWS_PREFIX AND DEFINED ENV{MEAN_WINDOWS_PREFIX})
+    set(MEAN_WINDOWS_PREFIX $ENV{MEAN_WINDOWS_PREFIX})
+endif()
+
+# Libraries, headers and CMake packages come from the Windows side only;
+# programs (moc, rcc, nasm) from the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple} ${MEAN_WINDOWS_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Executables built here run on the host under Wine: tests, and the tools
+# the build itself runs.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
