@@ -1,5 +1,7 @@
 #include "toolkit/ClassicLook.h"
 
+#include "toolkit/ClassicStyle.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -76,7 +78,7 @@ QString InstalledFamily(const QString& family) {
 void Apply(QApplication& application) {
     QFont::insertSubstitution(kWindowFaceName, kSubstituteFaceName);
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
-        application.setStyle(style);
+        application.setStyle(new ClassicStyle(style));
     }
     application.setPalette(ClassicPalette());
 }
