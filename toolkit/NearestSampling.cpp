@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define MEAN_GATHER_SAMPLES 1
+#endif
+
 namespace {
 
 // The source index under the centre of output index i of n, for a source of m.
@@ -28,6 +33,50 @@ QRgb OpaqueRgb(const uchar* pixel) {
     }
 }
 
+// One output row: the pixels at `columnBytes` of the bitmap row `source`,
+// each read as one word (its row goes on for a byte after it).
+void SampleWords(const uchar* source, const int* columnBytes, QRgb* target, int count) {
+    for (int x = 0; x < count; ++x) {
+        target[x] = OpaqueRgb(source + columnBytes[x]);
+    }
+}
+
+#ifdef MEAN_GATHER_SAMPLES
+// The same, eight pixels to one gathering load where the processor has one.
+__attribute__((target("avx2"))) void GatherWords(const uchar* source, const int* columnBytes,
+                                                 QRgb* target, int count) {
+    // Bytes R, G, B, next of each word to B, G, R, 0xff.
+    const __m256i toArgb = _mm256_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1,
+                                            2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i offsets =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columnBytes + x));
+        // Gathered over a fresh register, not over the last result (which the
+        // compiler would pick, all lanes being loaded): no wait on the previous eight.
+        __m256i words = _mm256_setzero_si256();
+        asm volatile("" : "+x"(words));
+        words = _mm256_mask_i32gather_epi32(words, reinterpret_cast<const int*>(source), offsets,
+                                            _mm256_set1_epi32(-1), 1);
+        const __m256i pixels = _mm256_or_si256(_mm256_shuffle_epi8(words, toArgb), opaque);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + x), pixels);
+    }
+    SampleWords(source, columnBytes + x, target + x, count - x);
+}
+#endif
+
+using RowSampler = void (*)(const uchar*, const int*, QRgb*, int);
+
+RowSampler WordSampler() {
+#ifdef MEAN_GATHER_SAMPLES
+    static const RowSampler sampler = __builtin_cpu_supports("avx2") ? GatherWords : SampleWords;
+    return sampler;
+#else
+    return SampleWords;
+#endif
+}
+
 // Columns are sampled in strips of this many, their byte offsets into a bitmap
 // row worked out once per strip and kept on the stack.
 constexpr int StripColumns = 512;
@@ -39,6 +88,7 @@ void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QI
     const qsizetype bitmapStride = bitmap.bytesPerLine();
     uchar* deviceBits = device.bits();
     const qsizetype deviceStride = device.bytesPerLine();
+    const RowSampler sampleWords = WordSampler();
     int columnBytes[StripColumns];
     for (int stripLeft = area.left(); stripLeft <= area.right(); stripLeft += StripColumns) {
         const int count = std::min(StripColumns, area.right() + 1 - stripLeft);
@@ -51,18 +101,25 @@ void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QI
         while (wordColumns > 0 && columnBytes[wordColumns - 1] + 4 > bitmapStride) {
             --wordColumns;
         }
+        int previousRow = -1;
+        const QRgb* previousTarget = nullptr;
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            const uchar* source =
-                bitmapBits +
-                bitmapStride * SourceIndex(y - output.top(), output.height(), bitmap.height());
+            const int row = SourceIndex(y - output.top(), output.height(), bitmap.height());
             auto* target = reinterpret_cast<QRgb*>(deviceBits + deviceStride * y) + stripLeft;
-            for (int x = 0; x < wordColumns; ++x) {
-                target[x] = OpaqueRgb(source + columnBytes[x]);
+            // An enlarged picture repeats its rows: the samples are the row above's.
+            if (row == previousRow) {
+                std::memcpy(target, previousTarget, count * sizeof(QRgb));
+                previousTarget = target;
+                continue;
             }
+            const uchar* source = bitmapBits + bitmapStride * row;
+            sampleWords(source, columnBytes, target, wordColumns);
             for (int x = wordColumns; x < count; ++x) {
                 const uchar* pixel = source + columnBytes[x];
                 target[x] = qRgb(pixel[0], pixel[1], pixel[2]);
             }
+            previousRow = row;
+            previousTarget = target;
         }
     }
 }

@@ -339,6 +339,11 @@ void PictureBoxTest::devicePixelSamples_data() {
     QTest::newRow("ratio 2, 24-bit device")
         << "portrait.jpg" << QSize(100, 153) << 2.0 << QImage::Format_RGB888 << QRect();
     QTest::newRow("ratio 3") << "computer.jpg" << QSize(100, 97) << 3.0 << rgb32 << QRect();
+    // Three device pixels to two bitmap pixels: rows and columns repeat.
+    QTest::newRow("enlarged, ratio 3")
+        << "penguins.jpg" << QSize(100, 153) << 3.0 << rgb32 << QRect();
+    QTest::newRow("enlarged, ratio 3, part repainted")
+        << "crystals.jpg" << QSize(100, 153) << 3.0 << rgb32 << QRect(21, 40, 57, 33);
     QTest::newRow("ratio 2, part repainted")
         << "computer.jpg" << QSize(100, 97) << 2.0 << rgb32 << QRect(13, 7, 41, 30);
     QTest::newRow("ratio 1, part repainted")
