@@ -66,6 +66,25 @@ __attribute__((target("avx2"))) void GatherWords(const uchar* source, const int*
 }
 #endif
 
+// Asks for the cache lines the samples of a row will read, every `step`th
+// column (as many columns as share a line), so that they arrive while the row
+// before is being sampled.
+void PrefetchSamples(const uchar* source, const int* columnBytes, int count, int step) {
+    for (int x = 0; x < count; x += step) {
+        __builtin_prefetch(source + columnBytes[x]);
+    }
+}
+
+// The columns whose samples take up about one cache line of a bitmap row.
+int ColumnsPerLine(const int* columnBytes, int count) {
+    constexpr int LineBytes = 64;
+    if (count < 2) {
+        return 1;
+    }
+    const int span = columnBytes[count - 1] - columnBytes[0];
+    return std::max(1, LineBytes * (count - 1) / std::max(1, span));
+}
+
 using RowSampler = void (*)(const uchar*, const int*, QRgb*, int);
 
 RowSampler WordSampler() {
@@ -101,6 +120,7 @@ void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QI
         while (wordColumns > 0 && columnBytes[wordColumns - 1] + 4 > bitmapStride) {
             --wordColumns;
         }
+        const int prefetchStep = ColumnsPerLine(columnBytes, count);
         int previousRow = -1;
         const QRgb* previousTarget = nullptr;
         for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -113,6 +133,14 @@ void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QI
                 continue;
             }
             const uchar* source = bitmapBits + bitmapStride * row;
+            if (y < area.bottom()) {
+                const int nextRow =
+                    SourceIndex(y + 1 - output.top(), output.height(), bitmap.height());
+                if (nextRow != row) {
+                    PrefetchSamples(bitmapBits + bitmapStride * nextRow, columnBytes, count,
+                                    prefetchStep);
+                }
+            }
             sampleWords(source, columnBytes, target, wordColumns);
             for (int x = wordColumns; x < count; ++x) {
                 const uchar* pixel = source + columnBytes[x];
