@@ -6,12 +6,13 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
-#include <fstream>
 #include <limits.h>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -66,17 +67,39 @@ bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t
     return true;
 }
 
+namespace {
+
+// The kilobytes on the "MemAvailable:" line of /proc/meminfo; nothing without one.
+std::optional<std::uint64_t> MemAvailableKilobytes() {
+    // Read with Qt's file class, whose code the program has in memory already:
+    // iostreams would page in a third of a megabyte of the C++ library for it.
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray text = meminfo.readAll();
+    const QByteArray key = QByteArrayLiteral("MemAvailable:");
+    qsizetype line = text.startsWith(key) ? 0 : text.indexOf('\n' + key);
+    if (line < 0) {
+        return std::nullopt;
+    }
+    line += line == 0 ? 0 : 1;
+    const qsizetype start = line + key.size();
+    const qsizetype end = text.indexOf('\n', start);
+    const QList<QByteArray> fields =
+        text.mid(start, end < 0 ? -1 : end - start).simplified().split(' ');
+    bool ok = false;
+    const qulonglong kilobytes = fields.value(0).toULongLong(&ok);
+    return ok ? std::optional<std::uint64_t>(kilobytes) : std::nullopt;
+}
+
+} // namespace
+
 std::uint64_t AvailableMemory() {
     // Linux counts reclaimable caches in MemAvailable; free pages alone would
     // understate it badly.
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    std::uint64_t kilobytes = 0;
-    while (meminfo >> key >> kilobytes) {
-        if (key == "MemAvailable:") {
-            return kilobytes * 1024;
-        }
-        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    if (const std::optional<std::uint64_t> kilobytes = MemAvailableKilobytes()) {
+        return *kilobytes * 1024;
     }
     const long pages = sysconf(_SC_AVPHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
