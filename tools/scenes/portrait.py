@@ -68,7 +68,7 @@ def age_lines(p):
     furrow = smoothstep(0.72, 1.0, np.cos(2 * np.pi * phase))
     furrow *= smoothstep(0.03, 0.042, z) * (1 - smoothstep(0.078, 0.09, z)) * (1 - smoothstep(0.035, 0.058, x))
     furrow *= 0.6 + 0.4 * np.sin(p[:, 0] * 90 + z * 300) ** 2
-    depth = 0.0011 * furrow * front
+    depth = 0.0017 * furrow * front
     # Two upright frown lines above the nose.
     frown = np.exp(-(((x - 0.0065) / 0.0011) ** 2)) * smoothstep(0.012, 0.018, z) * (1 - smoothstep(0.03, 0.038, z))
     depth += 0.0006 * frown * front
@@ -85,6 +85,11 @@ def age_lines(p):
     arcs = np.exp(-(((re_ - 0.0175) / 0.0011) ** 2)) + 0.7 * np.exp(-(((re_ - 0.0225) / 0.0012) ** 2))
     arcs *= smoothstep(ez - 0.004, ez - 0.012, z) * (1 - smoothstep(0.016, 0.024, np.abs(x - ex)))
     depth += 0.0007 * arcs * front
+    # The folds from the wings of the nose down past the mouth corners.
+    t = (-0.03 - z) / 0.045
+    fold_x = 0.019 + 0.014 * np.clip(t, 0.0, 1.0)
+    fold = np.exp(-(((x - fold_x) / 0.0022) ** 2)) * smoothstep(0.0, 0.15, t) * smoothstep(1.0, 0.75, t)
+    depth += 0.0022 * fold * front
     return depth
 
 
@@ -101,11 +106,36 @@ def ear_folds(p):
 
 
 def head_field(p):
-    return head_shape(p) + age_lines(p) + ear_folds(p)
+    return head_shape(lopsided(p)) + age_lines(p) + ear_folds(p) + skull_relief(p)
+
+
+def lopsided(p):
+    """No face is symmetric: the jaw, mouth and nose tip sit a little to one
+    side and the right cheek hangs lower than the left. The eyes stay put,
+    their balls are separate objects."""
+    q = p.copy()
+    low = smoothstep(-0.015, -0.07, p[:, 2])
+    q[:, 0] -= 0.0025 * low
+    q[:, 2] += 0.0015 * low * smoothstep(0.0, 0.04, p[:, 0])
+    return q
+
+
+def skull_relief(p):
+    """A real crown is no dome: the sutures, the bumps of the parietal bones
+    and small dents show under thin old skin, more on top than at the sides."""
+    x, y, z = p[:, 0], p[:, 1], p[:, 2]
+    on_top = smoothstep(0.05, 0.09, z)
+    waves = (np.sin(x * 61 + 0.7) * np.sin(y * 47 + 1.9) + 0.6 * np.sin(x * 113 - y * 91 + z * 37)
+             + 0.35 * np.sin(x * 211 + y * 173 - 2.1))
+    return -0.0009 * waves * on_top
 
 
 def head_shape(p):
     d = ellipsoid(p, (0, 0.014, 0.028), (0.075, 0.101, 0.089))          # cranium
+    # The crown is broader than an egg: the parietal bosses widen it behind
+    # the temples and the occiput bulges at the back.
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.04, 0.035, 0.058), (0.03, 0.045, 0.034))), 0.04)
+    d = smin(d, ellipsoid(p, (0, 0.085, 0.02), (0.055, 0.035, 0.05)), 0.03)
     d = smin(d, ellipsoid(p, (0, -0.03, -0.048), (0.056, 0.066, 0.062)), 0.03)  # lower face
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.046, -0.058, -0.006), (0.022, 0.022, 0.016))), 0.02)
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.005, -0.068), (0.02, 0.036, 0.03))), 0.025)
@@ -133,6 +163,12 @@ def head_shape(p):
     # Hollow temples and sunken cheeks below the cheekbones.
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.084, -0.045, 0.02), (0.008, 0.02, 0.016))), 0.03)
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.062, -0.05, -0.04), (0.014, 0.02, 0.016))), 0.012)
+    # Cheekbones with the arch running back to the ear, and heavy jowls
+    # hanging over the jaw line.
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.064, -0.018), (0.017, 0.011, 0.009))), 0.01)
+    d = smin(d, mirrored(p, lambda q: capsule(q, (0.055, -0.055, -0.016), (0.072, -0.005, -0.012),
+                                              0.0055, 0.0045)), 0.012)
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.043, -0.058, -0.088), (0.019, 0.02, 0.017))), 0.015)
     # Ears.
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.075, 0.012, -0.006), (0.011, 0.021, 0.031))), 0.006)
     return d
@@ -373,22 +409,42 @@ def scalp(rng, count):
     return grow(roots, tangent + normals * 0.12, lengths, 6, bend, 0.0009, rng, stiffness=0.7, jitter=0.04)
 
 
+def crown_wisps(rng, count):
+    """The last fine hairs of a bald crown: sparse, long and wayward, lifting
+    off the scalp so they catch the light against the backdrop."""
+    dirs = rng.normal(0, 1, (count * 6, 3))
+    dirs /= np.linalg.norm(dirs, axis=1)[:, None]
+    dirs = dirs[(dirs[:, 2] > 0.5) & (dirs[:, 1] > -0.45)][:count]
+    roots = roots_on_skin(dirs)
+    normals = gradient(head_field, roots)
+    n = len(roots)
+    lengths = rng.uniform(0.015, 0.045, n)
+    lean = rng.normal(0, 0.5, (n, 3))
+
+    def bend(p, d, t):
+        return np.array([0.0, 0.6, 0.2]) + lean
+
+    return grow(roots, normals * 0.6 + lean * 0.5, lengths, 8, bend, 0.0008, rng, stiffness=0.8, jitter=0.12)
+
+
 # --- materials -----------------------------------------------------------------
 
 def skin_material():
     material, nodes, links, bsdf = studio.node_material("Aged skin")
     coords = nodes.new("ShaderNodeTexCoord")
     blotch = nodes.new("ShaderNodeTexNoise")
-    blotch.inputs["Scale"].default_value = 40.0
+    blotch.inputs["Scale"].default_value = 22.0
     blotch.inputs["Detail"].default_value = 6.0
     links.new(coords.outputs["Object"], blotch.inputs["Vector"])
     tone = nodes.new("ShaderNodeValToRGB")
-    tone.color_ramp.elements[0].color = (0.42, 0.25, 0.19, 1)
-    tone.color_ramp.elements[1].color = (0.62, 0.43, 0.34, 1)
+    tone.color_ramp.elements[0].color = (0.36, 0.2, 0.15, 1)
+    tone.color_ramp.elements[0].position = 0.3
+    tone.color_ramp.elements[1].color = (0.66, 0.47, 0.37, 1)
+    tone.color_ramp.elements[1].position = 0.7
     links.new(blotch.outputs["Fac"], tone.inputs["Fac"])
     # Age spots: sparse darker patches over the mottled tone.
     spots = nodes.new("ShaderNodeTexVoronoi")
-    spots.inputs["Scale"].default_value = 45.0
+    spots.inputs["Scale"].default_value = 32.0
     spots.inputs["Randomness"].default_value = 1.0
     links.new(coords.outputs["Object"], spots.inputs["Vector"])
     spot_mask = nodes.new("ShaderNodeMapRange")
@@ -397,7 +453,7 @@ def skin_material():
     links.new(spots.outputs["Distance"], spot_mask.inputs["Value"])
     spotted = nodes.new("ShaderNodeMixRGB")
     spotted.blend_type = "MULTIPLY"
-    spotted.inputs["Color2"].default_value = (0.5, 0.38, 0.3, 1)
+    spotted.inputs["Color2"].default_value = (0.36, 0.24, 0.18, 1)
     invert = nodes.new("ShaderNodeMath")
     invert.operation = "SUBTRACT"
     invert.inputs[0].default_value = 1.0
@@ -406,7 +462,7 @@ def skin_material():
     cell = nodes.new("ShaderNodeSeparateColor")
     links.new(spots.outputs["Color"], cell.inputs["Color"])
     chosen = nodes.new("ShaderNodeMapRange")
-    chosen.inputs["From Min"].default_value = 0.6
+    chosen.inputs["From Min"].default_value = 0.5
     chosen.inputs["From Max"].default_value = 1.0
     links.new(cell.outputs["Red"], chosen.inputs["Value"])
     links.new(math_node(nodes, links, "MULTIPLY", invert.outputs[0], chosen.outputs["Result"]),
@@ -440,7 +496,8 @@ def skin_material():
     bsdf.inputs["Specular"].default_value = 0.4
     # Pores, fine creases, and the deep horizontal lines of an old forehead.
     pores = nodes.new("ShaderNodeTexVoronoi")
-    pores.inputs["Scale"].default_value = 1400.0
+    # Coarse enough to survive the shrinking to the final size.
+    pores.inputs["Scale"].default_value = 520.0
     links.new(coords.outputs["Object"], pores.inputs["Vector"])
     creases = nodes.new("ShaderNodeTexNoise")
     creases.inputs["Scale"].default_value = 140.0
@@ -481,7 +538,7 @@ def skin_material():
     links.new(wrinkles.outputs["Fac"], forehead.inputs[0])
     links.new(band_front.outputs[0], forehead.inputs[1])
     bump_wr = nodes.new("ShaderNodeBump")
-    bump_wr.inputs["Strength"].default_value = 0.6
+    bump_wr.inputs["Strength"].default_value = 0.8
     bump_wr.inputs["Distance"].default_value = 0.0008
     links.new(forehead.outputs[0], bump_wr.inputs["Height"])
     bump_cr = nodes.new("ShaderNodeBump")
@@ -490,8 +547,8 @@ def skin_material():
     links.new(creases.outputs["Fac"], bump_cr.inputs["Height"])
     links.new(bump_wr.outputs["Normal"], bump_cr.inputs["Normal"])
     bump_po = nodes.new("ShaderNodeBump")
-    bump_po.inputs["Strength"].default_value = 0.35
-    bump_po.inputs["Distance"].default_value = 0.0001
+    bump_po.inputs["Strength"].default_value = 0.5
+    bump_po.inputs["Distance"].default_value = 0.0002
     links.new(pores.outputs["Distance"], bump_po.inputs["Height"])
     links.new(bump_cr.outputs["Normal"], bump_po.inputs["Normal"])
     links.new(bump_po.outputs["Normal"], bsdf.inputs["Normal"])
@@ -529,7 +586,9 @@ def eye_material():
     links.new(radial.outputs["Value"], scale.inputs[0])
     links.new(scale.outputs[0], ramp.inputs["Fac"])
     links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
-    bsdf.inputs["Roughness"].default_value = 0.3
+    # A wet cornea: a mirror-smooth film over the eye.
+    bsdf.inputs["Roughness"].default_value = 0.08
+    bsdf.inputs["Specular"].default_value = 1.0
     bsdf.inputs["Clearcoat"].default_value = 1.0
     bsdf.inputs["Clearcoat Roughness"].default_value = 0.02
     return material
@@ -921,12 +980,22 @@ def silver_print(scene):
     links.new(darken.outputs["Image"], encode.inputs["Image"])
     mix = tree.nodes.new("CompositorNodeMixRGB")
     mix.blend_type = "LINEAR_LIGHT"
-    mix.inputs["Fac"].default_value = 0.03
+    mix.inputs["Fac"].default_value = 0.045
     links.new(encode.outputs["Image"], mix.inputs[1])
     links.new(spread.outputs["Value"], mix.inputs[2])
+    # The paper's response: blacks that stay a deep grey, a soft shoulder
+    # in the highlights and a gentle S between them.
+    paper = tree.nodes.new("CompositorNodeCurveRGB")
+    curve = paper.mapping.curves[3]
+    curve.points[0].location = (0.0, 0.05)
+    curve.points[1].location = (1.0, 0.93)
+    curve.points.new(0.22, 0.17)
+    curve.points.new(0.7, 0.74)
+    paper.mapping.update()
+    links.new(mix.outputs["Image"], paper.inputs["Image"])
     decode = tree.nodes.new("CompositorNodeGamma")
     decode.inputs["Gamma"].default_value = 2.2
-    links.new(mix.outputs["Image"], decode.inputs["Image"])
+    links.new(paper.outputs["Image"], decode.inputs["Image"])
     out = tree.nodes.new("CompositorNodeComposite")
     links.new(decode.outputs["Image"], out.inputs["Image"])
     # Paper and emulsion: deep but not empty blacks, soft shoulder.
@@ -956,6 +1025,7 @@ def main():
     strand_object(scene, "Moustache", clumped(moustache(rng, 1400), 20, 0.0016, rng), 0.00012, white_hair)
     strand_object(scene, "Brows", brows(rng, 2600), 0.00008, grey_hair)
     strand_object(scene, "Scalp hair", clumped(scalp(rng, 2400), 14, 0.001, rng), 0.00006, white_hair)
+    strand_object(scene, "Crown wisps", crown_wisps(rng, 260), 0.00004, white_hair)
     strand_object(scene, "Whiskers", clumped(whiskers(rng, 1800), 20, 0.002, rng), 0.0001, white_hair)
 
     uniform(scene, wool_material(), metal_material("Braid", (0.55, 0.45, 0.25), 0.45),
@@ -969,22 +1039,22 @@ def main():
     mottle.inputs["Scale"].default_value = 3.0
     mottle.inputs["Detail"].default_value = 8.0
     ramp = nodes.new("ShaderNodeValToRGB")
-    ramp.color_ramp.elements[0].color = (0.006, 0.006, 0.006, 1)
-    ramp.color_ramp.elements[1].color = (0.03, 0.03, 0.03, 1)
+    ramp.color_ramp.elements[0].color = (0.012, 0.012, 0.012, 1)
+    ramp.color_ramp.elements[1].color = (0.06, 0.06, 0.06, 1)
     links.new(mottle.outputs["Fac"], ramp.inputs["Fac"])
     links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = 0.9
     studio.assign(backdrop, canvas)
 
     camera_at = Vector((0.39, -1.2, 0.0))
-    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.6, 26, (1.0, 0.97, 0.92))
+    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.6, 30, (1.0, 0.97, 0.92))
     studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
     studio.area_light(scene, "Rim", (0.45, 0.8, 0.3), (0, 0, 0.02), 0.2, 6)
     # A faint source beside the lens puts a catchlight in the eyes.
-    studio.area_light(scene, "Catch", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.15, 1.5)
+    studio.area_light(scene, "Catch", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.2, 6.0)
     # The backdrop is lit behind the shadowed side of the face, to part it from the dark.
-    studio.area_light(scene, "Backdrop", (-0.1, 0.5, -0.35), (0.3, 1.4, 0.05), 0.3, 2.5)
-    studio.camera(scene, camera_at, (0.01, 0, -0.1), 85, fstop=4.0,
+    studio.area_light(scene, "Backdrop", (-0.1, 0.5, -0.35), (0.3, 1.4, 0.05), 0.5, 9.0)
+    studio.camera(scene, camera_at, (0.01, 0, -0.1), 85, fstop=2.8,
                   focus=(camera_at - Vector((0, -0.08, 0.01))).length)
     scene.cycles.max_bounces = 8
     scene.cycles.transparent_max_bounces = 16
