@@ -55,12 +55,14 @@ def body_elements(pose):
                  ((0, -0.02, 0.58), (0.16 * f, 0.15 * f, 0.2), None),
                  ((0, -0.02, 0.75), (0.11, 0.11, 0.11), None)]
     else:
-        parts = [((0, 0.0, 0.33), (0.15 * f, 0.15 * f, 0.32), None),
-                 ((0, -0.05, 0.24), (0.135 * f, 0.14 * f, 0.21), None),   # belly
-                 ((0, -0.03, 0.57), (0.11 * f, 0.115, 0.2), None),         # breast
-                 ((0, 0.02, 0.6), (0.1 * f, 0.1, 0.2), None),              # back
-                 ((0, -0.03, 0.78), (0.078, 0.082, 0.1), None),            # neck
-                 ((0, 0.12, 0.07), (0.035, 0.05, 0.018), Euler((0.6, 0, 0)))]  # tail
+        # Pear-shaped: the weight sits low in a heavy belly, the breast
+        # narrows upwards and the neck is a little hollow under the head.
+        parts = [((0, 0.0, 0.32), (0.15 * f, 0.15 * f, 0.31), None),
+                 ((0, -0.045, 0.23), (0.158 * f, 0.158 * f, 0.215), None),  # belly
+                 ((0, -0.03, 0.56), (0.104 * f, 0.11, 0.2), None),         # breast
+                 ((0, 0.02, 0.59), (0.095 * f, 0.098, 0.2), None),         # back
+                 ((0, -0.03, 0.78), (0.07, 0.076, 0.1), None),             # neck
+                 ((0, 0.125, 0.06), (0.032, 0.042, 0.014), Euler((0.7, 0, 0)))]  # tail
     head = []
     if pose.chick:
         head.append(((0, -0.03, 0.07), (0.085, 0.09, 0.08), None))
@@ -182,9 +184,9 @@ def feather_material():
     material, nodes, links, bsdf = studio.node_material("Feathers")
     colour = nodes.new("ShaderNodeAttribute")
     colour.attribute_name = "plumage"
-    bsdf.inputs["Roughness"].default_value = 0.5
-    bsdf.inputs["Specular"].default_value = 0.4
-    bsdf.inputs["Sheen"].default_value = 0.3
+    bsdf.inputs["Roughness"].default_value = 0.8
+    bsdf.inputs["Specular"].default_value = 0.25
+    bsdf.inputs["Sheen"].default_value = 0.6
     bsdf.inputs["Sheen Tint"].default_value = 0.0
     coords = nodes.new("ShaderNodeTexCoord")
     stretch = nodes.new("ShaderNodeMapping")
@@ -199,15 +201,16 @@ def feather_material():
     links.new(warp.outputs["Color"], offset.inputs["Color2"])
     cells = nodes.new("ShaderNodeTexVoronoi")
     cells.feature = "DISTANCE_TO_EDGE"
-    cells.inputs["Scale"].default_value = 160.0
+    # Feathers large enough to show as a texture in the small picture.
+    cells.inputs["Scale"].default_value = 70.0
     links.new(offset.outputs["Color"], cells.inputs["Vector"])
     ruffle = nodes.new("ShaderNodeTexNoise")
     ruffle.inputs["Scale"].default_value = 18.0
     ruffle.inputs["Detail"].default_value = 3.0
     links.new(coords.outputs["Object"], ruffle.inputs["Vector"])
     bump_cells = nodes.new("ShaderNodeBump")
-    bump_cells.inputs["Strength"].default_value = 0.6
-    bump_cells.inputs["Distance"].default_value = 0.002
+    bump_cells.inputs["Strength"].default_value = 0.7
+    bump_cells.inputs["Distance"].default_value = 0.004
     links.new(cells.outputs["Distance"], bump_cells.inputs["Height"])
     bump_ruffle = nodes.new("ShaderNodeBump")
     bump_ruffle.inputs["Strength"].default_value = 0.3
@@ -217,13 +220,13 @@ def feather_material():
     links.new(bump_ruffle.outputs["Normal"], bsdf.inputs["Normal"])
     # Feather tips catch light a little differently from cell to cell.
     tint = nodes.new("ShaderNodeMapRange")
-    tint.inputs["To Min"].default_value = 0.55
-    tint.inputs["To Max"].default_value = 0.75
+    tint.inputs["To Min"].default_value = 0.72
+    tint.inputs["To Max"].default_value = 0.92
     links.new(cells.outputs["Distance"], tint.inputs["Value"])
     links.new(tint.outputs["Result"], bsdf.inputs["Roughness"])
     # Each feather a shade lighter at its edge, darker where it overlaps.
     shade = nodes.new("ShaderNodeMapRange")
-    shade.inputs["To Min"].default_value = 0.8
+    shade.inputs["To Min"].default_value = 0.7
     shade.inputs["To Max"].default_value = 1.0
     links.new(cells.outputs["Distance"], shade.inputs["Value"])
     shaded = nodes.new("ShaderNodeMixRGB")
@@ -231,7 +234,17 @@ def feather_material():
     shaded.inputs["Fac"].default_value = 1.0
     links.new(colour.outputs["Color"], shaded.inputs["Color1"])
     links.new(shade.outputs["Result"], shaded.inputs["Color2"])
-    links.new(shaded.outputs["Color"], bsdf.inputs["Base Color"])
+    # Patches of the coat lie differently and look a shade darker or lighter.
+    patches = nodes.new("ShaderNodeMapRange")
+    patches.inputs["To Min"].default_value = 0.82
+    patches.inputs["To Max"].default_value = 1.08
+    links.new(ruffle.outputs["Fac"], patches.inputs["Value"])
+    patched = nodes.new("ShaderNodeMixRGB")
+    patched.blend_type = "MULTIPLY"
+    patched.inputs["Fac"].default_value = 1.0
+    links.new(shaded.outputs["Color"], patched.inputs["Color1"])
+    links.new(patches.outputs["Result"], patched.inputs["Color2"])
+    links.new(patched.outputs["Color"], bsdf.inputs["Base Color"])
     return material
 
 
@@ -376,10 +389,30 @@ def footprints(x, y, rng, birds):
     return depth
 
 
+def drifts(x, y, birds):
+    """Blown snow piles up in a low tongue against the windward side of
+    every bird that has stood still a while."""
+    # The wind blows towards the camera's side, along the sastrugi.
+    wind = -np.array((math.cos(0.5), math.sin(0.5)))
+    height = np.zeros_like(x)
+    for bx, by in birds:
+        if by > 20:
+            continue
+        cx, cy = bx + 0.16 * wind[0], by + 0.16 * wind[1]
+        near = (np.abs(x - cx) < 0.6) & (np.abs(y - cy) < 0.6)
+        if not near.any():
+            continue
+        u = (x[near] - cx) * wind[0] + (y[near] - cy) * wind[1]
+        v = -(x[near] - cx) * wind[1] + (y[near] - cy) * wind[0]
+        height[near] += 0.035 * np.exp(-(u / 0.16) ** 2 - (v / 0.2) ** 2)
+    return height
+
+
 def snow(scene, rng, birds):
     gx, gy = ground_grid()
     height = wind_ridges(gx, gy, np.random.default_rng(11))
     height += footprints(gx, gy, rng, birds)
+    height += drifts(gx, gy, birds)
     rows, cols = gx.shape
     verts = np.stack([gx.ravel(), gy.ravel(), height.ravel()], axis=1)
     index = np.arange(rows * cols).reshape(rows, cols)
@@ -401,7 +434,22 @@ def snow(scene, rng, birds):
 
 def snow_material():
     material, nodes, links, bsdf = studio.node_material("Snow")
-    bsdf.inputs["Base Color"].default_value = (0.86, 0.89, 0.94, 1)
+    stain = nodes.new("ShaderNodeTexNoise")
+    stain.inputs["Scale"].default_value = 0.35
+    stain.inputs["Detail"].default_value = 8.0
+    stain.inputs["Roughness"].default_value = 0.6
+    links.new(nodes.new("ShaderNodeTexCoord").outputs["Object"], stain.inputs["Vector"])
+    stained = nodes.new("ShaderNodeMapRange")
+    stained.inputs["From Min"].default_value = 0.55
+    stained.inputs["From Max"].default_value = 0.75
+    stained.inputs["To Max"].default_value = 0.55
+    links.new(stain.outputs["Fac"], stained.inputs["Value"])
+    # Where the colony has stood a while the snow is soiled a pale brown.
+    soil = nodes.new("ShaderNodeMixRGB")
+    soil.inputs["Color1"].default_value = (0.86, 0.89, 0.94, 1)
+    soil.inputs["Color2"].default_value = (0.62, 0.55, 0.44, 1)
+    links.new(stained.outputs["Result"], soil.inputs["Fac"])
+    links.new(soil.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Subsurface"].default_value = 0.02
     bsdf.inputs["Subsurface Radius"].default_value = (0.5, 0.8, 1.2)
     bsdf.inputs["Subsurface Color"].default_value = (0.8, 0.9, 1.0, 1)
@@ -435,7 +483,7 @@ def snow_material():
     # Sparkle: a few ice crystals, each a tiny mirror turned its own way,
     # flash where they happen to face the sun.
     crystals = nodes.new("ShaderNodeTexVoronoi")
-    crystals.inputs["Scale"].default_value = 700.0
+    crystals.inputs["Scale"].default_value = 320.0
     links.new(coords.outputs["Object"], crystals.inputs["Vector"])
     facet = nodes.new("ShaderNodeVectorMath")
     facet.operation = "MULTIPLY_ADD"
@@ -453,8 +501,8 @@ def snow_material():
     cell_hash = nodes.new("ShaderNodeSeparateColor")
     links.new(crystals.outputs["Color"], cell_hash.inputs["Color"])
     rare = nodes.new("ShaderNodeMapRange")
-    rare.inputs["From Min"].default_value = 0.92
-    rare.inputs["From Max"].default_value = 0.921
+    rare.inputs["From Min"].default_value = 0.88
+    rare.inputs["From Max"].default_value = 0.881
     links.new(cell_hash.outputs["Red"], rare.inputs["Value"])
     links.new(rare.outputs["Result"], glint.inputs["Color"])
     add = nodes.new("ShaderNodeAddShader")

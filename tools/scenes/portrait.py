@@ -145,7 +145,7 @@ def head_shape(p):
     # almond-shaped opening.
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.032, -0.088, 0.006), (0.018, 0.016, 0.013))), 0.012)
     lids = mirrored(p, lambda q: np.linalg.norm(q - EYES[1], axis=1) - (EYE_RADIUS + 0.0016))
-    lids = smax(lids, -mirrored(p, lambda q: ellipsoid(q, (0.033, -0.088, 0.0054), (0.0116, 0.012, 0.0044))), 0.0015)
+    lids = smax(lids, -mirrored(p, lambda q: ellipsoid(q, (0.033, -0.088, 0.0049), (0.0116, 0.012, 0.0041))), 0.0015)
     d = smin(d, lids, 0.005)
     # Bags under the eyes and heavy upper lids of age.
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.033, -0.082, -0.008), (0.014, 0.007, 0.006))), 0.006)
