@@ -392,19 +392,20 @@ def footprints(x, y, rng, birds):
 def drifts(x, y, birds):
     """Blown snow piles up in a low tongue against the windward side of
     every bird that has stood still a while."""
-    # The wind blows towards the camera's side, along the sastrugi.
-    wind = -np.array((math.cos(0.5), math.sin(0.5)))
+    # The wind blows along the sastrugi; the drift trails on the lee side,
+    # clear of the feet.
+    wind = np.array((math.cos(0.5), math.sin(0.5)))
     height = np.zeros_like(x)
     for bx, by in birds:
         if by > 20:
             continue
-        cx, cy = bx + 0.16 * wind[0], by + 0.16 * wind[1]
+        cx, cy = bx + 0.24 * wind[0], by + 0.24 * wind[1]
         near = (np.abs(x - cx) < 0.6) & (np.abs(y - cy) < 0.6)
         if not near.any():
             continue
         u = (x[near] - cx) * wind[0] + (y[near] - cy) * wind[1]
         v = -(x[near] - cx) * wind[1] + (y[near] - cy) * wind[0]
-        height[near] += 0.035 * np.exp(-(u / 0.16) ** 2 - (v / 0.2) ** 2)
+        height[near] += 0.03 * np.exp(-(u / 0.2) ** 2 - (v / 0.13) ** 2)
     return height
 
 
@@ -440,9 +441,9 @@ def snow_material():
     stain.inputs["Roughness"].default_value = 0.6
     links.new(nodes.new("ShaderNodeTexCoord").outputs["Object"], stain.inputs["Vector"])
     stained = nodes.new("ShaderNodeMapRange")
-    stained.inputs["From Min"].default_value = 0.55
-    stained.inputs["From Max"].default_value = 0.75
-    stained.inputs["To Max"].default_value = 0.55
+    stained.inputs["From Min"].default_value = 0.5
+    stained.inputs["From Max"].default_value = 0.72
+    stained.inputs["To Max"].default_value = 0.7
     links.new(stain.outputs["Fac"], stained.inputs["Value"])
     # Where the colony has stood a while the snow is soiled a pale brown.
     soil = nodes.new("ShaderNodeMixRGB")
