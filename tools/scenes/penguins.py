@@ -58,7 +58,7 @@ def body_elements(pose):
         # Pear-shaped: the weight sits low in a heavy belly, the breast
         # narrows upwards and the neck is a little hollow under the head.
         parts = [((0, 0.0, 0.32), (0.15 * f, 0.15 * f, 0.31), None),
-                 ((0, -0.045, 0.23), (0.158 * f, 0.158 * f, 0.215), None),  # belly
+                 ((0, -0.045, 0.23), (0.152 * f, 0.154 * f, 0.215), None),  # belly
                  ((0, -0.03, 0.56), (0.104 * f, 0.11, 0.2), None),         # breast
                  ((0, 0.02, 0.59), (0.095 * f, 0.098, 0.2), None),         # back
                  ((0, -0.03, 0.78), (0.07, 0.076, 0.1), None),             # neck
@@ -441,9 +441,9 @@ def snow_material():
     stain.inputs["Roughness"].default_value = 0.6
     links.new(nodes.new("ShaderNodeTexCoord").outputs["Object"], stain.inputs["Vector"])
     stained = nodes.new("ShaderNodeMapRange")
-    stained.inputs["From Min"].default_value = 0.5
-    stained.inputs["From Max"].default_value = 0.72
-    stained.inputs["To Max"].default_value = 0.7
+    stained.inputs["From Min"].default_value = 0.46
+    stained.inputs["From Max"].default_value = 0.66
+    stained.inputs["To Max"].default_value = 0.6
     links.new(stain.outputs["Fac"], stained.inputs["Value"])
     # Where the colony has stood a while the snow is soiled a pale brown.
     soil = nodes.new("ShaderNodeMixRGB")
@@ -484,7 +484,7 @@ def snow_material():
     # Sparkle: a few ice crystals, each a tiny mirror turned its own way,
     # flash where they happen to face the sun.
     crystals = nodes.new("ShaderNodeTexVoronoi")
-    crystals.inputs["Scale"].default_value = 320.0
+    crystals.inputs["Scale"].default_value = 170.0
     links.new(coords.outputs["Object"], crystals.inputs["Vector"])
     facet = nodes.new("ShaderNodeVectorMath")
     facet.operation = "MULTIPLY_ADD"
@@ -502,8 +502,8 @@ def snow_material():
     cell_hash = nodes.new("ShaderNodeSeparateColor")
     links.new(crystals.outputs["Color"], cell_hash.inputs["Color"])
     rare = nodes.new("ShaderNodeMapRange")
-    rare.inputs["From Min"].default_value = 0.88
-    rare.inputs["From Max"].default_value = 0.881
+    rare.inputs["From Min"].default_value = 0.84
+    rare.inputs["From Max"].default_value = 0.841
     links.new(cell_hash.outputs["Red"], rare.inputs["Value"])
     links.new(rare.outputs["Result"], glint.inputs["Color"])
     add = nodes.new("ShaderNodeAddShader")
