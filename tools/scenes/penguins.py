@@ -392,20 +392,20 @@ def footprints(x, y, rng, birds):
 def drifts(x, y, birds):
     """Blown snow piles up in a low tongue against the windward side of
     every bird that has stood still a while."""
-    # The wind blows along the sastrugi; the drift trails on the lee side,
-    # clear of the feet.
-    wind = np.array((math.cos(0.5), math.sin(0.5)))
+    # The wind blows along the sastrugi, towards the camera's side; the
+    # drift lies a little off the bird, clear of its feet.
+    wind = -np.array((math.cos(0.5), math.sin(0.5)))
     height = np.zeros_like(x)
     for bx, by in birds:
         if by > 20:
             continue
-        cx, cy = bx + 0.24 * wind[0], by + 0.24 * wind[1]
+        cx, cy = bx + 0.3 * wind[0], by + 0.3 * wind[1]
         near = (np.abs(x - cx) < 0.6) & (np.abs(y - cy) < 0.6)
         if not near.any():
             continue
         u = (x[near] - cx) * wind[0] + (y[near] - cy) * wind[1]
         v = -(x[near] - cx) * wind[1] + (y[near] - cy) * wind[0]
-        height[near] += 0.03 * np.exp(-(u / 0.2) ** 2 - (v / 0.13) ** 2)
+        height[near] += 0.028 * np.exp(-(u / 0.14) ** 2 - (v / 0.12) ** 2)
     return height
 
 
@@ -441,14 +441,14 @@ def snow_material():
     stain.inputs["Roughness"].default_value = 0.6
     links.new(nodes.new("ShaderNodeTexCoord").outputs["Object"], stain.inputs["Vector"])
     stained = nodes.new("ShaderNodeMapRange")
-    stained.inputs["From Min"].default_value = 0.46
-    stained.inputs["From Max"].default_value = 0.66
-    stained.inputs["To Max"].default_value = 0.6
+    stained.inputs["From Min"].default_value = 0.52
+    stained.inputs["From Max"].default_value = 0.68
+    stained.inputs["To Max"].default_value = 0.75
     links.new(stain.outputs["Fac"], stained.inputs["Value"])
     # Where the colony has stood a while the snow is soiled a pale brown.
     soil = nodes.new("ShaderNodeMixRGB")
     soil.inputs["Color1"].default_value = (0.86, 0.89, 0.94, 1)
-    soil.inputs["Color2"].default_value = (0.62, 0.55, 0.44, 1)
+    soil.inputs["Color2"].default_value = (0.5, 0.41, 0.3, 1)
     links.new(stained.outputs["Result"], soil.inputs["Fac"])
     links.new(soil.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Subsurface"].default_value = 0.02
