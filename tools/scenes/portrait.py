@@ -677,8 +677,8 @@ def wool_material():
     # Slightly lighter, worn yarn on the raised ribs.
     tone = nodes.new("ShaderNodeMapRange")
     tone.inputs["From Max"].default_value = 2.0
-    tone.inputs["To Min"].default_value = 0.013
-    tone.inputs["To Max"].default_value = 0.03
+    tone.inputs["To Min"].default_value = 0.02
+    tone.inputs["To Max"].default_value = 0.05
     links.new(cloth, tone.inputs["Value"])
     links.new(tone.outputs["Result"], bsdf.inputs["Base Color"])
 
@@ -1039,8 +1039,8 @@ def main():
     mottle.inputs["Scale"].default_value = 3.0
     mottle.inputs["Detail"].default_value = 8.0
     ramp = nodes.new("ShaderNodeValToRGB")
-    ramp.color_ramp.elements[0].color = (0.012, 0.012, 0.012, 1)
-    ramp.color_ramp.elements[1].color = (0.06, 0.06, 0.06, 1)
+    ramp.color_ramp.elements[0].color = (0.014, 0.014, 0.014, 1)
+    ramp.color_ramp.elements[1].color = (0.08, 0.08, 0.08, 1)
     links.new(mottle.outputs["Fac"], ramp.inputs["Fac"])
     links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = 0.9
