@@ -224,28 +224,26 @@ def feather_material():
     tint.inputs["To Max"].default_value = 0.92
     links.new(cells.outputs["Distance"], tint.inputs["Value"])
     links.new(tint.outputs["Result"], bsdf.inputs["Roughness"])
-    # Each feather a shade lighter at its edge, darker where it overlaps.
-    shade = nodes.new("ShaderNodeMapRange")
-    shade.inputs["To Min"].default_value = 0.7
-    shade.inputs["To Max"].default_value = 1.0
-    links.new(cells.outputs["Distance"], shade.inputs["Value"])
-    shaded = nodes.new("ShaderNodeMixRGB")
-    shaded.blend_type = "MULTIPLY"
-    shaded.inputs["Fac"].default_value = 1.0
-    links.new(colour.outputs["Color"], shaded.inputs["Color1"])
-    links.new(shade.outputs["Result"], shaded.inputs["Color2"])
-    # Patches of the coat lie differently and look a shade darker or lighter.
-    patches = nodes.new("ShaderNodeMapRange")
-    patches.inputs["To Min"].default_value = 0.82
-    patches.inputs["To Max"].default_value = 1.08
-    links.new(ruffle.outputs["Fac"], patches.inputs["Value"])
-    patched = nodes.new("ShaderNodeMixRGB")
-    patched.blend_type = "MULTIPLY"
-    patched.inputs["Fac"].default_value = 1.0
-    links.new(shaded.outputs["Color"], patched.inputs["Color1"])
-    links.new(patches.outputs["Result"], patched.inputs["Color2"])
-    links.new(patched.outputs["Color"], bsdf.inputs["Base Color"])
+    # Each feather a shade lighter at its edge, darker where it overlaps;
+    # patches of the coat lie differently and look a shade darker or lighter.
+    shaded = scaled_colour(nodes, links, colour.outputs["Color"], cells.outputs["Distance"], 0.7, 1.0)
+    patched = scaled_colour(nodes, links, shaded, ruffle.outputs["Fac"], 0.82, 1.08)
+    links.new(patched, bsdf.inputs["Base Color"])
     return material
+
+
+def scaled_colour(nodes, links, colour, value, low, high):
+    """colour times value, value mapped from 0..1 onto low..high."""
+    factor = nodes.new("ShaderNodeMapRange")
+    factor.inputs["To Min"].default_value = low
+    factor.inputs["To Max"].default_value = high
+    links.new(value, factor.inputs["Value"])
+    product = nodes.new("ShaderNodeMixRGB")
+    product.blend_type = "MULTIPLY"
+    product.inputs["Fac"].default_value = 1.0
+    links.new(colour, product.inputs["Color1"])
+    links.new(factor.outputs["Result"], product.inputs["Color2"])
+    return product.outputs["Color"]
 
 
 def plain_material(name, colour, roughness):
