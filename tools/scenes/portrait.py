@@ -376,12 +376,13 @@ def whiskers(rng, count):
     down = np.stack([side * 0.25, np.full(n, -0.35), np.full(n, -1.0)], axis=1)
     lengths = rng.uniform(0.02, 0.04, n)
     lock = rng.integers(0, 400, n)
-    lean = rng.normal(0, 0.2, (400, 3))[lock]
+    lean = rng.normal(0, 0.3, (400, 3))[lock]
 
     def bend(p, d, t):
         return np.stack([side * 0.2, np.full(len(p), -0.2), np.full(len(p), -1.0)], axis=1) + lean
 
-    return grow(roots, down + normals * 0.25, lengths, 8, bend, 0.001, rng, stiffness=0.75, jitter=0.04)
+    # Coarse old hair kinks: the locks stand apart instead of lying in a sheet.
+    return grow(roots, down + normals * 0.3, lengths, 8, bend, 0.001, rng, stiffness=0.75, jitter=0.07)
 
 
 def scalp(rng, count):
@@ -1026,7 +1027,7 @@ def main():
     strand_object(scene, "Brows", brows(rng, 2600), 0.00008, grey_hair)
     strand_object(scene, "Scalp hair", clumped(scalp(rng, 2400), 14, 0.001, rng), 0.00006, white_hair)
     strand_object(scene, "Crown wisps", crown_wisps(rng, 260), 0.00004, white_hair)
-    strand_object(scene, "Whiskers", clumped(whiskers(rng, 1800), 20, 0.002, rng), 0.0001, white_hair)
+    strand_object(scene, "Whiskers", clumped(whiskers(rng, 1800), 20, 0.0026, rng), 0.0001, white_hair)
 
     uniform(scene, wool_material(), metal_material("Braid", (0.55, 0.45, 0.25), 0.45),
             metal_material("Brass", (0.7, 0.55, 0.3), 0.25))
