@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
@@ -127,11 +128,7 @@ void TApplication::ReportError(const Exception& error) {
         // reports stack without end. This one follows when the box is closed.
         return;
     }
-    struct Reporting {
-        bool& flag;
-        explicit Reporting(bool& on) : flag(on) { flag = true; }
-        ~Reporting() { flag = false; }
-    } reporting(reporting_);
+    const QScopedValueRollback<bool> reporting(reporting_, true);
     const QPointer<QWidget> activeBefore = QApplication::activeWindow();
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     while (!waitingReports_.empty()) {
