@@ -3,7 +3,6 @@
 #include "toolkit/Events.h"
 
 #include <QMargins>
-#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
