@@ -5,7 +5,7 @@
 // The kinds of control a window description may create, by class name.
 namespace ComponentClasses {
 
-// Null for a class nobody registered.
+// Null for a class that is none of them.
 const ComponentClass* Find(const QString& className);
 
 } // namespace ComponentClasses
