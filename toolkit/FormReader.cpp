@@ -72,11 +72,29 @@ QColor ColorOf(const DfmProperty& property) {
     return *color;
 }
 
-// A picture as the description stores it: a picture record, whose stream the
-// picture shares rather than copies. Raises an error derived from Exception for
-// a malformed record; an unknown kind gives none.
-std::unique_ptr<TGraphic> PictureOf(const QByteArray& record) {
-    return PictureRecord::Read(record);
+// Left, Top, Width and Height move an edge of `rect`; false for any other property.
+bool ApplyEdge(QRect& rect, const DfmProperty& property) {
+    if (property.name == u"Left") {
+        rect.moveLeft(SmallIntegerOf(property));
+    } else if (property.name == u"Top") {
+        rect.moveTop(SmallIntegerOf(property));
+    } else if (property.name == u"Width") {
+        rect.setWidth(SmallIntegerOf(property));
+    } else if (property.name == u"Height") {
+        rect.setHeight(SmallIntegerOf(property));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool ApplyGeometryProperty(QWidget& control, const DfmProperty& property) {
+    QRect geometry = control.geometry();
+    if (!ApplyEdge(geometry, property)) {
+        return false;
+    }
+    control.setGeometry(geometry);
+    return true;
 }
 
 // Binds a handler to an event of the same signature; false for any other pair.
@@ -106,15 +124,7 @@ void FormReader::Read(const DfmObject& description) {
     form_.setFont(windowFont);
     QRect frame(0, 0, 0, 0);
     for (const DfmProperty& property : description.properties) {
-        if (property.name == u"Left") {
-            frame.moveLeft(SmallIntegerOf(property));
-        } else if (property.name == u"Top") {
-            frame.moveTop(SmallIntegerOf(property));
-        } else if (property.name == u"Width") {
-            frame.setWidth(SmallIntegerOf(property));
-        } else if (property.name == u"Height") {
-            frame.setHeight(SmallIntegerOf(property));
-        } else {
+        if (!ApplyEdge(frame, property)) {
             ApplyFormProperty(property);
         }
     }
@@ -170,7 +180,7 @@ void FormReader::ReadControl(const DfmObject& object) {
 
 void FormReader::ApplyControlProperty(QWidget& control, const ComponentClass& kind,
                                       const DfmProperty& property) {
-    if (ApplyGeometryProperty(&control, property) || ApplyFontProperty(&control, property)) {
+    if (ApplyGeometryProperty(control, property) || ApplyFontProperty(&control, property)) {
         return;
     }
     if (property.name.startsWith(u"On")) {
@@ -200,29 +210,13 @@ bool FormReader::ApplyValue(QWidget& target, const ComponentClass::Setter& set,
         if (property.value.kind != DfmValue::Kind::Attachment) {
             Fail(property, QStringLiteral("needs binary data"));
         }
-        (*picture)(target, PictureOf(attachments_(property.value.text)));
+        // The picture record's stream is shared by the picture, not copied.
+        (*picture)(target, PictureRecord::Read(attachments_(property.value.text)));
     } else if (std::holds_alternative<C::TabStop>(set)) {
         tabOrder_.emplace_back(IntegerOf(property), &target);
     } else {
         return false;
     }
-    return true;
-}
-
-bool FormReader::ApplyGeometryProperty(QWidget* control, const DfmProperty& property) {
-    QRect geometry = control->geometry();
-    if (property.name == u"Left") {
-        geometry.moveLeft(SmallIntegerOf(property));
-    } else if (property.name == u"Top") {
-        geometry.moveTop(SmallIntegerOf(property));
-    } else if (property.name == u"Width") {
-        geometry.setWidth(SmallIntegerOf(property));
-    } else if (property.name == u"Height") {
-        geometry.setHeight(SmallIntegerOf(property));
-    } else {
-        return false;
-    }
-    control->setGeometry(geometry);
     return true;
 }
 

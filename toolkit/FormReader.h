@@ -31,7 +31,6 @@ private:
                               const DfmProperty& property);
     bool ApplyValue(QWidget& target, const ComponentClass::Setter& set,
                     const DfmProperty& property);
-    bool ApplyGeometryProperty(QWidget* control, const DfmProperty& property);
     bool ApplyFontProperty(QWidget* control, const DfmProperty& property);
     void BindEvent(QWidget& control, const ComponentClass& kind, const DfmProperty& property);
     void ApplyTabOrder();
