@@ -43,30 +43,50 @@ QPalette ClassicPalette() {
     return palette;
 }
 
+// The installed family of that name as the database spells it, or nothing.
+// The database's own list is read, as Qt's family queries ask fontconfig each time.
+QString SpelledAsInstalled(const QString& name) {
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& candidate : installed) {
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0) {
+            return candidate;
+        }
+    }
+    return QString();
+}
+
+// Qt's own default font, for a desktop that names none, is "Sans Serif": a
+// name no font file carries, so the first text laid out in it (by each edit
+// before it takes the form's font, by a message box, a menu) has fontconfig
+// sort its fallback fonts. Fontconfig's pick for it is the window face, which
+// is named instead; a desktop's own font stays.
+void DefaultFontInWindowFace(QApplication& application) {
+    QFont font = QApplication::font();
+    if (font.family() != u"Sans Serif") {
+        return;
+    }
+    const QString face = SpelledAsInstalled(QString::fromLatin1(kSubstituteFaceName));
+    if (face.isEmpty()) {
+        return;
+    }
+    font.setFamily(face);
+    application.setFont(font);
+}
+
 } // namespace
 
 QString InstalledFamily(const QString& family) {
     // The installed fonts do not change while the program runs; each name is
-    // looked up once, in the database's own list (Qt's family queries ask
-    // fontconfig each time).
+    // looked up once.
     static QHash<QString, QString> resolved;
     if (const auto known = resolved.constFind(family); known != resolved.constEnd()) {
         return *known;
     }
-    const QStringList installed = QFontDatabase::families();
-    const auto spelledAsInstalled = [&installed](const QString& name) {
-        for (const QString& candidate : installed) {
-            if (candidate.compare(name, Qt::CaseInsensitive) == 0) {
-                return candidate;
-            }
-        }
-        return QString();
-    };
-    QString result = spelledAsInstalled(family);
+    QString result = SpelledAsInstalled(family);
     const QStringList substitutes = QFont::substitutes(family);
     for (auto substitute = substitutes.begin(); result.isEmpty() && substitute != substitutes.end();
          ++substitute) {
-        result = spelledAsInstalled(*substitute);
+        result = SpelledAsInstalled(*substitute);
     }
     if (result.isEmpty()) {
         result = family;
@@ -81,6 +101,7 @@ void Apply(QApplication& application) {
         application.setStyle(new ClassicStyle(style));
     }
     application.setPalette(ClassicPalette());
+    DefaultFontInWindowFace(application);
 }
 
 } // namespace ClassicLook
