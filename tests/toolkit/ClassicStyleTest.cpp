@@ -2,6 +2,7 @@
 #include "toolkit/ClassicLook.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -67,13 +68,16 @@ private slots:
     void bevelPixelsAsWindows();
     void controlsDrawnAsWindows_data();
     void controlsDrawnAsWindows();
+    void defaultFontNamesTheFamilyThatDrawsIt();
 
 private:
+    QFont desktopFont_;
     std::unique_ptr<QStyle> windows_;
     std::unique_ptr<ClassicStyle> classic_;
 };
 
 void ClassicStyleTest::initTestCase() {
+    desktopFont_ = QApplication::font();
     ClassicLook::Apply(*qApp);
     windows_.reset(QStyleFactory::create(QStringLiteral("Windows")));
     classic_ = std::make_unique<ClassicStyle>(QStyleFactory::create(QStringLiteral("Windows")));
@@ -221,4 +225,20 @@ void ClassicStyleTest::controlsDrawnAsWindows() {
 }
 
 QTEST_MAIN(ClassicStyleTest)
+// Qt's stand-in default, which no font carries, would be resolved through
+// fontconfig's fallbacks at each first layout in it; a desktop's own font stays.
+void ClassicStyleTest::defaultFontNamesTheFamilyThatDrawsIt() {
+    const QFont font = QApplication::font();
+    if (desktopFont_.family() == u"Sans Serif") {
+        QCOMPARE(font.family(), QFontInfo(desktopFont_).family());
+        QCOMPARE(QFontInfo(font).family(), font.family());
+    } else {
+        QCOMPARE(font.family(), desktopFont_.family());
+    }
+    QCOMPARE(font.pointSizeF(), desktopFont_.pointSizeF());
+    QCOMPARE(font.pixelSize(), desktopFont_.pixelSize());
+    QCOMPARE(font.weight(), desktopFont_.weight());
+    QCOMPARE(font.style(), desktopFont_.style());
+}
+
 #include "ClassicStyleTest.moc"
