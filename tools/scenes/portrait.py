@@ -106,7 +106,18 @@ def ear_folds(p):
 
 
 def head_field(p):
-    return head_shape(lopsided(p)) + age_lines(p) + ear_folds(p) + skull_relief(p)
+    return head_shape(lopsided(p)) + age_lines(p) + ear_folds(p) + skull_relief(p) + face_relief(p)
+
+
+def face_relief(p):
+    """Old faces are lumpy: fat pads, small swellings and the coarse,
+    bumpy skin of the nose break up the smooth planes."""
+    x, y, z = p[:, 0], p[:, 1], p[:, 2]
+    front = smoothstep(-0.04, -0.08, y)
+    broad = (np.sin(x * 97 + 0.4) * np.sin(z * 83 - 1.3) + 0.5 * np.sin(x * 151 - z * 127 + y * 60 + 2.2))
+    nose = np.exp(-((x / 0.014) ** 2 + ((y + 0.106) / 0.014) ** 2 + ((z + 0.03) / 0.014) ** 2))
+    bumps = np.sin(x * 1700 + 1.1) * np.sin(z * 1500 + 0.3) * np.sin(y * 1300 - 0.7)
+    return -0.0005 * broad * front - 0.00028 * bumps * nose
 
 
 def lopsided(p):
@@ -152,7 +163,9 @@ def head_shape(p):
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.036, -0.083, 0.019), (0.016, 0.007, 0.005))), 0.006)
     # Nose: bridge, tip and wings.
     d = smin(d, capsule(p, (0, -0.086, 0.018), (0, -0.106, -0.024), 0.0075, 0.0105), 0.012)
-    d = smin(d, ellipsoid(p, (0, -0.107, -0.03), (0.0125, 0.012, 0.011)), 0.008)
+    # The tip is two cartilage domes with a faint cleft, not one ball.
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.0042, -0.107, -0.03), (0.0088, 0.0115, 0.0102))), 0.008)
+    d = smin(d, ellipsoid(p, (0, -0.1, -0.022), (0.007, 0.008, 0.008)), 0.006)  # supratip
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.0125, -0.097, -0.035), (0.008, 0.008, 0.0065))), 0.005)
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.0065, -0.104, -0.041), (0.0035, 0.005, 0.0022))), 0.002)
     # Sagging cheeks leave the fold from nose to mouth corner.
@@ -368,6 +381,7 @@ def whiskers(rng, count):
     keep = (ax > 0.42) & (y < 0.05) & (y > -0.85) & (z < 0.05) & (z > -0.8)
     keep &= z < -0.1 + 0.5 * (ax - 0.42)  # clear of the cheekbones
     keep &= ~((ax < 0.62) & (z > -0.45))  # and of the cheeks beside the nose
+    keep &= ~((y > -0.42) & (z > -0.44))  # and of the ears: they grow from below the lobe
     dirs = dirs[keep][:count]
     roots = roots_on_skin(dirs)
     n = len(roots)
@@ -1003,6 +1017,103 @@ def silver_print(scene):
     scene.view_settings.look = "Medium High Contrast"
 
 
+# --- the print -------------------------------------------------------------------
+
+def blurred(image, sigma_y, sigma_x=None):
+    """Gaussian blur by FFT, the edges mirrored so they do not bleed round."""
+    sigma_x = sigma_y if sigma_x is None else sigma_x
+    h, w = image.shape
+    padded = np.pad(image, ((h // 2, h // 2), (w // 2, w // 2)), mode="reflect")
+    fy = np.fft.fftfreq(padded.shape[0])[:, None]
+    fx = np.fft.rfftfreq(padded.shape[1])[None, :]
+    kernel = np.exp(-2 * math.pi ** 2 * ((fy * sigma_y) ** 2 + (fx * sigma_x) ** 2))
+    out = np.fft.irfft2(np.fft.rfft2(padded) * kernel, s=padded.shape)
+    return out[h // 2:h // 2 + h, w // 2:w // 2 + w]
+
+
+def smooth_noise(rng, shape, sigma_y, sigma_x=None):
+    """Gaussian noise blurred to the given grain and scaled to unit spread."""
+    n = blurred(rng.normal(0, 1, shape), sigma_y, sigma_x)
+    return n / n.std()
+
+
+def halation(v, scale):
+    """Light spreading in the plate round the brightest parts."""
+    light = np.clip(v - 0.55, 0, None)
+    return v + 0.35 * blurred(light, 6 * scale) + 0.2 * blurred(light, 18 * scale)
+
+
+def uneven_development(v, rng, scale):
+    """The developer worked a little unevenly across the plate, and one
+    corner came out denser."""
+    h, w = v.shape
+    yy, xx = np.mgrid[0:h, 0:w] / np.array([h, w])[:, None, None]
+    density = (1 + 0.05 * smooth_noise(rng, (h, w), 70 * scale)
+               + 0.018 * smooth_noise(rng, (h, w), 14 * scale) - 0.05 * (xx * 0.6 + yy * 0.4 - 0.5))
+    return v * density
+
+
+def paper_fibres(v, rng, scale):
+    """The paper's fibres show in the lighter tones, where the surface is bare."""
+    fibres = smooth_noise(rng, v.shape, 0.7 * scale, 2.2 * scale)
+    return v * (1 + 0.035 * fibres * np.clip(v * 1.5, 0.2, 1))
+
+
+def dust_and_scratches(v, rng, scale):
+    """Dust on the negative prints white, a few specks on the print dark,
+    and a few fine hairline scratches."""
+    h, w = v.shape
+    yy, xx = np.mgrid[0:h, 0:w]
+    marks = np.zeros((h, w))
+    for _ in range(40):
+        y, x = rng.uniform(0, h), rng.uniform(0, w)
+        r = rng.uniform(0.6, 1.8) * scale * (1.8 if rng.uniform() < 0.1 else 1)
+        sign = 1 if rng.uniform() < 0.8 else -0.6
+        marks += sign * rng.uniform(0.3, 1) * np.exp(-((yy - y) ** 2 + (xx - x) ** 2) / (2 * r * r))
+    for _ in range(3):
+        y0, x0 = rng.uniform(0, h), rng.uniform(0, w)
+        angle = rng.uniform(0, math.pi)
+        length = rng.uniform(0.1, 0.35) * h
+        curve = rng.normal(0, 0.0015) / scale
+        t = np.linspace(0, length, int(length * 3))
+        ys = y0 + t * math.sin(angle) + curve * t ** 2
+        xs = x0 + t * math.cos(angle)
+        inside = (ys >= 0) & (ys < h) & (xs >= 0) & (xs < w)
+        line = np.zeros((h, w))
+        np.add.at(line, (ys[inside].astype(int), xs[inside].astype(int)), 1.0)
+        marks += 0.16 * np.clip(line, 0, 1) * rng.uniform(0.5, 1)
+    marks = blurred(marks, 0.6 * scale)
+    return v + 0.5 * np.clip(marks, -1, 1) * (1.05 - v)
+
+
+def aged(v, rng):
+    """What a century does to a print: v is the display-referred grey,
+    0 to 1, rows from the top, at the render's size."""
+    scale = v.shape[0] / 600
+    v = halation(v, scale)
+    v = uneven_development(v, rng, scale)
+    v = paper_fibres(v, rng, scale)
+    v = dust_and_scratches(v, rng, scale)
+    return np.clip(v, 0, 1)
+
+
+def age_print(path):
+    """Ages the rendered print in place. The render is grey already; it is
+    read as stored (no colour conversion) and written back at 16 bits."""
+    image = bpy.data.images.load(path)
+    image.colorspace_settings.name = "Non-Color"
+    width, height = image.size
+    pixels = np.empty(width * height * 4, dtype=np.float32)
+    image.pixels.foreach_get(pixels)
+    pixels = pixels.reshape(height, width, 4)
+    grey = pixels[::-1, :, :3].mean(axis=2).astype(np.float64)
+    pixels[:, :, :3] = aged(grey, np.random.default_rng(11))[::-1, :, None]
+    image.pixels.foreach_set(pixels.ravel())
+    image.filepath_raw = path
+    image.file_format = "PNG"
+    image.save()
+
+
 # --- scene ----------------------------------------------------------------------
 
 def main():
@@ -1061,6 +1172,7 @@ def main():
     scene.cycles.transparent_max_bounces = 16
     silver_print(scene)
     studio.render(scene, 200, 300, 512)
+    age_print(studio.arguments()["out"])
 
 
 main()
