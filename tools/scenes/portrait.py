@@ -102,7 +102,8 @@ def ear_folds(p):
     ring = np.hypot((y - cy) / 0.0175, (z - cz) / 0.027)
     scapha = np.exp(-(((ring - 0.78) / 0.1) ** 2))
     bowl = np.exp(-(((y - 0.008) / 0.007) ** 2 + ((z - cz + 0.004) / 0.01) ** 2))
-    return (0.0022 * scapha + 0.004 * bowl) * outer
+    helix = np.exp(-(((ring - 1.0) / 0.09) ** 2))
+    return (0.0035 * scapha + 0.0055 * bowl - 0.0012 * helix) * outer
 
 
 def head_field(p):
@@ -397,6 +398,25 @@ def whiskers(rng, count):
 
     # Coarse old hair kinks: the locks stand apart instead of lying in a sheet.
     return grow(roots, down + normals * 0.3, lengths, 8, bend, 0.001, rng, stiffness=0.75, jitter=0.07)
+
+
+def stubble(rng, count):
+    """A few days' grey stubble on the shaved chin and under the lower lip,
+    so the skin there does not shine like a smooth knob."""
+    dirs = rng.normal(0, 1, (count * 30, 3))
+    dirs /= np.linalg.norm(dirs, axis=1)[:, None]
+    x, y, z = dirs[:, 0], dirs[:, 1], dirs[:, 2]
+    dirs = dirs[(np.abs(x) < 0.5) & (y < -0.3) & (z < -0.6) & (z > -0.97)][:count]
+    roots = roots_on_skin(dirs)
+    normals = gradient(head_field, roots)
+    n = len(roots)
+    lengths = rng.uniform(0.0015, 0.004, n)
+
+    def bend(p, d, t):
+        return np.array([0.0, -0.2, -1.0])
+
+    return grow(roots, normals + rng.normal(0, 0.4, (n, 3)), lengths, 3, bend, 0.0003, rng,
+                stiffness=0.7, jitter=0.2)
 
 
 def scalp(rng, count):
@@ -1040,7 +1060,7 @@ def smooth_noise(rng, shape, sigma_y, sigma_x=None):
 def halation(v, scale):
     """Light spreading in the plate round the brightest parts."""
     light = np.clip(v - 0.55, 0, None)
-    return v + 0.35 * blurred(light, 6 * scale) + 0.2 * blurred(light, 18 * scale)
+    return v + 0.28 * blurred(light, 6 * scale) + 0.16 * blurred(light, 18 * scale)
 
 
 def uneven_development(v, rng, scale):
@@ -1139,6 +1159,7 @@ def main():
     strand_object(scene, "Scalp hair", clumped(scalp(rng, 2400), 14, 0.001, rng), 0.00006, white_hair)
     strand_object(scene, "Crown wisps", crown_wisps(rng, 260), 0.00004, white_hair)
     strand_object(scene, "Whiskers", clumped(whiskers(rng, 1800), 20, 0.0026, rng), 0.0001, white_hair)
+    strand_object(scene, "Stubble", stubble(rng, 7000), 0.000035, grey_hair)
 
     uniform(scene, wool_material(), metal_material("Braid", (0.55, 0.45, 0.25), 0.45),
             metal_material("Brass", (0.7, 0.55, 0.3), 0.25))
