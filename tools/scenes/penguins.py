@@ -18,6 +18,7 @@ from mathutils import Euler, Matrix, Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import studio  # noqa: E402
+from studio import smoothstep  # noqa: E402
 
 # A metaball element's surface lies at this fraction of its size (threshold
 # 0.6, stiffness 2).
@@ -29,11 +30,6 @@ WHITE = np.array((0.80, 0.80, 0.78))
 PALE_YELLOW = np.array((0.9, 0.74, 0.34))
 EAR_GOLD = np.array((0.92, 0.48, 0.05))
 CHICK_DOWN = np.array((0.2, 0.19, 0.18))
-
-
-def smoothstep(a, b, x):
-    t = np.clip((x - a) / (b - a), 0.0, 1.0)
-    return t * t * (3 - 2 * t)
 
 
 class Pose:

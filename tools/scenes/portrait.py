@@ -14,6 +14,7 @@ from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import studio  # noqa: E402
+from studio import smoothstep  # noqa: E402
 
 EYES = [np.array((s * 0.032, -0.0725, 0.007)) for s in (-1, 1)]
 EYE_RADIUS = 0.012
@@ -50,11 +51,6 @@ def mirrored(p, field):
     q = p.copy()
     q[:, 0] = np.abs(q[:, 0])
     return field(q)
-
-
-def smoothstep(a, b, x):
-    t = np.clip((x - a) / (b - a), 0.0, 1.0)
-    return t * t * (3 - 2 * t)
 
 
 def age_lines(p):

@@ -11,6 +11,7 @@ import os
 import sys
 
 import bpy
+import numpy as np
 
 
 def arguments():
@@ -138,3 +139,9 @@ def film_grain(scene, strength):
 
 def radians(degrees):
     return math.radians(degrees)
+
+
+def smoothstep(a, b, x):
+    """Hermite step from 0 at a to 1 at b, on numpy arrays."""
+    t = np.clip((x - a) / (b - a), 0.0, 1.0)
+    return t * t * (3 - 2 * t)
