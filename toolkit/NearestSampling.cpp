@@ -1,18 +1,13 @@
 #include "toolkit/NearestSampling.h"
 
+#include "toolkit/RowSampler.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define MEAN_GATHER_SAMPLES 1
-#endif
 
 namespace {
 
@@ -21,85 +16,6 @@ int SourceIndex(int i, int n, int m) {
     return static_cast<int>((2LL * i + 1) * m / (2LL * n));
 }
 
-// The opaque 0xAARRGGBB colour of the R, G, B bytes at `pixel`, read with one
-// load of four bytes (the fourth belongs to the next pixel or the row's end).
-QRgb OpaqueRgb(const uchar* pixel) {
-    std::uint32_t word;
-    std::memcpy(&word, pixel, sizeof word);
-    if constexpr (std::endian::native == std::endian::little) {
-        return 0xff000000u | (__builtin_bswap32(word) >> 8);
-    } else {
-        return 0xff000000u | (word >> 8);
-    }
-}
-
-// One output row: the pixels at `columnBytes` of the bitmap row `source`,
-// each read as one word (its row goes on for a byte after it).
-void SampleWords(const uchar* source, const int* columnBytes, QRgb* target, int count) {
-    for (int x = 0; x < count; ++x) {
-        target[x] = OpaqueRgb(source + columnBytes[x]);
-    }
-}
-
-#ifdef MEAN_GATHER_SAMPLES
-// The same, eight pixels to one gathering load where the processor has one.
-__attribute__((target("avx2"))) void GatherWords(const uchar* source, const int* columnBytes,
-                                                 QRgb* target, int count) {
-    // Bytes R, G, B, next of each word to B, G, R, 0xff.
-    const __m256i toArgb = _mm256_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1,
-                                            2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-    int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        const __m256i offsets =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columnBytes + x));
-        // Gathered over a fresh register, not over the last result (which the
-        // compiler would pick, all lanes being loaded): no wait on the previous eight.
-        __m256i words = _mm256_setzero_si256();
-        asm volatile("" : "+x"(words));
-        words = _mm256_mask_i32gather_epi32(words, reinterpret_cast<const int*>(source), offsets,
-                                            _mm256_set1_epi32(-1), 1);
-        const __m256i pixels = _mm256_or_si256(_mm256_shuffle_epi8(words, toArgb), opaque);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + x), pixels);
-    }
-    SampleWords(source, columnBytes + x, target + x, count - x);
-}
-#endif
-
-// Asks for the cache lines the samples of a row will read, every `step`th
-// column (as many columns as share a line), so that they arrive while the row
-// before is being sampled.
-void PrefetchSamples(const uchar* source, const int* columnBytes, int count, int step) {
-    for (int x = 0; x < count; x += step) {
-        __builtin_prefetch(source + columnBytes[x]);
-    }
-}
-
-// The columns whose samples take up about one cache line of a bitmap row.
-int ColumnsPerLine(const int* columnBytes, int count) {
-    constexpr int LineBytes = 64;
-    if (count < 2) {
-        return 1;
-    }
-    const int span = columnBytes[count - 1] - columnBytes[0];
-    return std::max(1, LineBytes * (count - 1) / std::max(1, span));
-}
-
-using RowSampler = void (*)(const uchar*, const int*, QRgb*, int);
-
-RowSampler WordSampler() {
-#ifdef MEAN_GATHER_SAMPLES
-    static const RowSampler sampler = __builtin_cpu_supports("avx2") ? GatherWords : SampleWords;
-    return sampler;
-#else
-    return SampleWords;
-#endif
-}
-
-// Columns are sampled in strips of this many, their byte offsets into a bitmap
-// row worked out once per strip and kept on the stack.
-constexpr int StripColumns = 512;
-
 // Samples the part `area` (device pixels) of the output rectangle `output`
 // into a 32-bit image whose pixels are the device's.
 void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QImage& device) {
@@ -107,20 +23,15 @@ void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QI
     const qsizetype bitmapStride = bitmap.bytesPerLine();
     uchar* deviceBits = device.bits();
     const qsizetype deviceStride = device.bytesPerLine();
-    const RowSampler sampleWords = WordSampler();
-    int columnBytes[StripColumns];
-    for (int stripLeft = area.left(); stripLeft <= area.right(); stripLeft += StripColumns) {
-        const int count = std::min(StripColumns, area.right() + 1 - stripLeft);
+    int columnBytes[RowSampler::MaxColumns];
+    for (int stripLeft = area.left(); stripLeft <= area.right();
+         stripLeft += RowSampler::MaxColumns) {
+        const int count = std::min(RowSampler::MaxColumns, area.right() + 1 - stripLeft);
         for (int x = 0; x < count; ++x) {
             columnBytes[x] =
                 3 * SourceIndex(stripLeft + x - output.left(), output.width(), bitmap.width());
         }
-        // A pixel whose row goes on for a byte after it is read as one word.
-        int wordColumns = count;
-        while (wordColumns > 0 && columnBytes[wordColumns - 1] + 4 > bitmapStride) {
-            --wordColumns;
-        }
-        const int prefetchStep = ColumnsPerLine(columnBytes, count);
+        const RowSampler sampler(columnBytes, count, bitmapStride);
         int previousRow = -1;
         const QRgb* previousTarget = nullptr;
         for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -132,20 +43,14 @@ void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QI
                 previousTarget = target;
                 continue;
             }
-            const uchar* source = bitmapBits + bitmapStride * row;
             if (y < area.bottom()) {
                 const int nextRow =
                     SourceIndex(y + 1 - output.top(), output.height(), bitmap.height());
                 if (nextRow != row) {
-                    PrefetchSamples(bitmapBits + bitmapStride * nextRow, columnBytes, count,
-                                    prefetchStep);
+                    sampler.Prefetch(bitmapBits + bitmapStride * nextRow);
                 }
             }
-            sampleWords(source, columnBytes, target, wordColumns);
-            for (int x = wordColumns; x < count; ++x) {
-                const uchar* pixel = source + columnBytes[x];
-                target[x] = qRgb(pixel[0], pixel[1], pixel[2]);
-            }
+            sampler.Sample(bitmapBits + bitmapStride * row, target);
             previousRow = row;
             previousTarget = target;
         }
