@@ -17,7 +17,7 @@ mean_dpkg_buildflag(CFLAGS dpkg_cflags)
 mean_dpkg_buildflag(CXXFLAGS dpkg_cxxflags)
 mean_dpkg_buildflag(LDFLAGS dpkg_ldflags)
 
-# Before the build type's own flags, so a Release build keeps its -O3.
+# Before the build type's own flags, so a Release build keeps its own -O level.
 string(APPEND CMAKE_C_FLAGS " ${dpkg_cppflags} ${dpkg_cflags}")
 string(APPEND CMAKE_CXX_FLAGS " ${dpkg_cppflags} ${dpkg_cxxflags}")
 foreach(kind EXE SHARED MODULE)
