@@ -13,14 +13,18 @@ fi
 # The virtual display and the screenshot need their own packages.
 "$(dirname "$0")/install-deps.sh" headless
 
-display_number=99
-while [ -e "/tmp/.X${display_number}-lock" ]; do
-    display_number=$((display_number + 1))
-done
-export DISPLAY=":${display_number}"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it on descriptor 3: no race
+# with another X server starting at the same moment.
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $window_manager_pid $xvfb_pid 2>/dev/null || true' EXIT
+window_manager_pid=
+trap 'kill $window_manager_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do
+    grep -q $'\n' "$work/display" 2>/dev/null && break
+    sleep 0.1
+done
+export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
 for _ in $(seq 50); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1

@@ -22,10 +22,14 @@ namespace {
 
 enum class Press { Mouse, Space, Enter };
 
+#ifndef _WIN32
+// What a locale change tells a running program elsewhere; Windows tests send
+// the system's own WM_SETTINGCHANGE instead.
 void AnnounceSettingsChange() {
     QEvent announcement(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &announcement);
 }
+#endif
 
 void TypeInto(TEdit* edit, const QString& text) {
     edit->setFocus(Qt::TabFocusReason);
