@@ -34,7 +34,12 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     endif()
 endif()
 
-# Compiles `sources` (of the current directory's targets) for speed in a Release build.
+# Compiles `sources` (of the current directory's targets) for speed in a
+# Release build. They stay out of link-time optimisation, which would compile
+# them again at the link's -Os.
 function(mean_optimize_for_speed)
     set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Release>:-O2>)
+    if(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE)
+        set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Release>:-fno-lto>)
+    endif()
 endfunction()

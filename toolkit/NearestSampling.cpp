@@ -11,10 +11,36 @@
 
 namespace {
 
-// The source index under the centre of output index i of n, for a source of m.
-int SourceIndex(int i, int n, int m) {
-    return static_cast<int>((2LL * i + 1) * m / (2LL * n));
-}
+// The source indices under the centres of output indices first, first + 1, ...
+// of n, for a source of m: (2i + 1) m / 2n, stepped on without a division.
+class SourceIndices {
+public:
+    SourceIndices(int first, int n, int m)
+        : denominator_(2LL * n), step_(2LL * m / denominator_),
+          stepRemainder_(2LL * m % denominator_) {
+        const long long numerator = (2LL * first + 1) * m;
+        index_ = numerator / denominator_;
+        remainder_ = numerator % denominator_;
+    }
+
+    int Index() const { return static_cast<int>(index_); }
+
+    void Next() {
+        index_ += step_;
+        remainder_ += stepRemainder_;
+        if (remainder_ >= denominator_) {
+            remainder_ -= denominator_;
+            ++index_;
+        }
+    }
+
+private:
+    long long denominator_;
+    long long step_;
+    long long stepRemainder_;
+    long long index_;
+    long long remainder_;
+};
 
 // Samples the part `area` (device pixels) of the output rectangle `output`
 // into a 32-bit image whose pixels are the device's.
@@ -27,31 +53,24 @@ void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QI
     for (int stripLeft = area.left(); stripLeft <= area.right();
          stripLeft += RowSampler::MaxColumns) {
         const int count = std::min(RowSampler::MaxColumns, area.right() + 1 - stripLeft);
-        for (int x = 0; x < count; ++x) {
-            columnBytes[x] =
-                3 * SourceIndex(stripLeft + x - output.left(), output.width(), bitmap.width());
+        SourceIndices column(stripLeft - output.left(), output.width(), bitmap.width());
+        for (int x = 0; x < count; ++x, column.Next()) {
+            columnBytes[x] = 3 * column.Index();
         }
         const RowSampler sampler(columnBytes, count, bitmapStride);
+        SourceIndices rows(area.top() - output.top(), output.height(), bitmap.height());
         int previousRow = -1;
         const QRgb* previousTarget = nullptr;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            const int row = SourceIndex(y - output.top(), output.height(), bitmap.height());
+        for (int y = area.top(); y <= area.bottom(); ++y, rows.Next()) {
+            const int row = rows.Index();
             auto* target = reinterpret_cast<QRgb*>(deviceBits + deviceStride * y) + stripLeft;
             // An enlarged picture repeats its rows: the samples are the row above's.
             if (row == previousRow) {
                 std::memcpy(target, previousTarget, count * sizeof(QRgb));
-                previousTarget = target;
-                continue;
+            } else {
+                sampler.Sample(bitmapBits + bitmapStride * row, target);
+                previousRow = row;
             }
-            if (y < area.bottom()) {
-                const int nextRow =
-                    SourceIndex(y + 1 - output.top(), output.height(), bitmap.height());
-                if (nextRow != row) {
-                    sampler.Prefetch(bitmapBits + bitmapStride * nextRow);
-                }
-            }
-            sampler.Sample(bitmapBits + bitmapStride * row, target);
-            previousRow = row;
             previousTarget = target;
         }
     }

@@ -96,22 +96,11 @@ RowSampler::RowSampler(const int* columnBytes, int count, qsizetype rowBytes)
     while (wordColumns_ > 0 && columnBytes_[wordColumns_ - 1] + 4 > rowBytes) {
         --wordColumns_;
     }
-    prefetchStep_ = ColumnsPerCacheLine();
 #ifdef MEAN_VECTOR_SAMPLES
     if (PermutesBytes() && FitsPermuteGroups()) {
         PlanPermuteGroups(rowBytes);
     }
 #endif
-}
-
-// The columns whose samples take up about one cache line of a bitmap row.
-int RowSampler::ColumnsPerCacheLine() const {
-    constexpr int LineBytes = 64;
-    if (count_ < 2) {
-        return 1;
-    }
-    const int span = columnBytes_[count_ - 1] - columnBytes_[0];
-    return std::max(1, LineBytes * (count_ - 1) / std::max(1, span));
 }
 
 bool RowSampler::FitsPermuteGroups() const {
@@ -144,12 +133,6 @@ void RowSampler::PlanPermuteGroups(qsizetype rowBytes) {
             group.control[4 * c + 1] = static_cast<std::uint8_t>(offset + 1);
             group.control[4 * c + 2] = static_cast<std::uint8_t>(offset);
         }
-    }
-}
-
-void RowSampler::Prefetch(const uchar* row) const {
-    for (int x = 0; x < count_; x += prefetchStep_) {
-        __builtin_prefetch(row + columnBytes_[x]);
     }
 }
 

@@ -17,10 +17,6 @@ public:
     // within a row of `rowBytes` bytes.
     RowSampler(const int* columnBytes, int count, qsizetype rowBytes);
 
-    // Asks for the cache lines the samples of `row` will read, so that they
-    // arrive while the row before is being sampled.
-    void Prefetch(const uchar* row) const;
-
     // Writes the strip's samples of `row` to `target`.
     void Sample(const uchar* row, QRgb* target) const;
 
@@ -40,13 +36,11 @@ public:
 private:
     bool FitsPermuteGroups() const;
     void PlanPermuteGroups(qsizetype rowBytes);
-    int ColumnsPerCacheLine() const;
 
     int columnBytes_[MaxColumns];
     int count_;
     // The leading columns whose sample can be read as one word within the row.
     int wordColumns_;
-    int prefetchStep_;
     int groupCount_ = 0;
     PermuteGroup groups_[MaxColumns / GroupColumns];
 };
