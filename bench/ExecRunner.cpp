@@ -9,6 +9,7 @@
 #include "bench/MonotonicClock.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,10 @@
 #include <vector>
 
 namespace {
+// A run that takes longer has hung (a window that never shows, say); the
+// alarm outlives exec and ends it, so the benchmark fails instead of waiting.
+constexpr unsigned RunLimitSeconds = 60;
+
 struct Command {
     std::string name;
     std::vector<char*> argv;
@@ -52,6 +57,7 @@ Run RunOnce(const Command& command, bool untilExit) {
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
+        alarm(RunLimitSeconds);
         execvp(command.argv[0], command.argv.data());
         std::perror(command.argv[0]);
         _exit(127);
@@ -64,6 +70,10 @@ Run RunOnce(const Command& command, bool untilExit) {
     rusage usage{};
     wait4(child, &status, 0, &usage);
     const std::int64_t end = MonotonicNanoseconds();
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        std::fprintf(stderr, "%s took over %u s\n", command.argv[0], RunLimitSeconds);
+        std::exit(1);
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed\n", command.argv[0]);
         std::exit(1);

@@ -113,10 +113,12 @@ start_x_server() {
         sleep 0.1
     done
     export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
-    openbox >/dev/null 2>&1 &
+    # openbox names itself on the root window before it manages windows; a
+    # window mapped in between stays unmapped. Its startup command runs once it is up.
+    openbox --sm-disable --startup "touch $work/openbox-ready" >/dev/null 2>&1 &
     x_pids+=($!)
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        [ -e "$work/openbox-ready" ] && break
         sleep 0.1
     done
 }

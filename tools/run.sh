@@ -29,9 +29,13 @@ for _ in $(seq 50); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
 done
-openbox >/dev/null 2>&1 &
+# openbox runs its startup command once it manages windows.
+openbox --sm-disable --startup "touch $work/openbox-ready" >/dev/null 2>&1 &
 window_manager_pid=$!
-sleep 0.5
+for _ in $(seq 100); do
+    [ -e "$work/openbox-ready" ] && break
+    sleep 0.1
+done
 
 "$program" &
 program_pid=$!
