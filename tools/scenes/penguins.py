@@ -23,10 +23,12 @@ from studio import smoothstep  # noqa: E402
 # A metaball element's surface lies at this fraction of its size (threshold
 # 0.6, stiffness 2).
 MB_REACH = 0.5725
-NECK = Vector((0.0, -0.025, 0.83))  # where the head turns, in a 1.1 m bird
+NECK = Vector((0.0, -0.04, 0.83))  # where the head turns, in a 1.1 m bird
 
-BLACK = np.array((0.006, 0.007, 0.009))
-WHITE = np.array((0.80, 0.80, 0.78))
+BLACK = np.array((0.004, 0.0045, 0.006))
+SLATE = np.array((0.018, 0.022, 0.03))
+WHITE = np.array((0.8, 0.78, 0.72))
+WHITE_LOW = np.array((0.66, 0.64, 0.6))
 PALE_YELLOW = np.array((0.9, 0.74, 0.34))
 EAR_GOLD = np.array((0.92, 0.48, 0.05))
 CHICK_DOWN = np.array((0.2, 0.19, 0.18))
@@ -51,20 +53,22 @@ def body_elements(pose):
                  ((0, -0.02, 0.58), (0.16 * f, 0.15 * f, 0.2), None),
                  ((0, -0.02, 0.75), (0.11, 0.11, 0.11), None)]
     else:
-        # Pear-shaped: the weight sits low in a heavy belly, the breast
-        # narrows upwards and the neck is a little hollow under the head.
-        parts = [((0, 0.0, 0.32), (0.15 * f, 0.15 * f, 0.31), None),
-                 ((0, -0.045, 0.23), (0.152 * f, 0.154 * f, 0.215), None),  # belly
-                 ((0, -0.03, 0.56), (0.104 * f, 0.11, 0.2), None),         # breast
-                 ((0, 0.02, 0.59), (0.095 * f, 0.098, 0.2), None),         # back
-                 ((0, -0.03, 0.78), (0.07, 0.076, 0.1), None),             # neck
-                 ((0, 0.125, 0.06), (0.032, 0.042, 0.014), Euler((0.7, 0, 0)))]  # tail
+        # Pear-shaped and heavy: the weight sits low in a deep belly that
+        # bulges forward, the chest narrows to a thick neck, and the body
+        # tapers behind into the stiff tail that rests on the snow.
+        parts = [((0, -0.05, 0.3), (0.18 * f, 0.185 * f, 0.26), None),       # belly
+                 ((0, 0.05, 0.3), (0.15 * f, 0.13, 0.26), None),             # rump
+                 ((0, -0.04, 0.08), (0.15 * f, 0.15 * f, 0.085), None),      # sagging lower belly
+                 ((0, -0.035, 0.56), (0.125 * f, 0.13, 0.2), None),          # chest
+                 ((0, 0.03, 0.6), (0.115 * f, 0.1, 0.2), None),              # upper back
+                 ((0, -0.01, 0.77), (0.085, 0.092, 0.1), None),              # neck
+                 ((0, 0.17, 0.05), (0.065, 0.08, 0.022), Euler((-0.35, 0, 0)))]  # tail
     head = []
     if pose.chick:
         head.append(((0, -0.03, 0.07), (0.085, 0.09, 0.08), None))
     else:
-        head.append(((0, -0.04, 0.11), (0.066, 0.085, 0.064), Euler((-0.15, 0, 0))))
-        head.append(((0, -0.01, 0.04), (0.07, 0.075, 0.07), None))       # nape
+        head.append(((0, -0.05, 0.105), (0.068, 0.092, 0.064), Euler((-0.15, 0, 0))))
+        head.append(((0, -0.005, 0.04), (0.078, 0.085, 0.075), None))    # nape
     for centre, axes, rot in head:
         q = pose.head.to_quaternion()
         if rot:
@@ -89,27 +93,34 @@ def plumage(points, pose):
         mask *= smoothstep(0.13, 0.09, q[:, 2]) * smoothstep(0.0, 0.03, q[:, 2]) * smoothstep(0.03, -0.03, q[:, 1])
         head = BLACK + (WHITE - BLACK) * mask[:, None]
         return colour + (head - colour) * on_head[:, None]
-    # White front that wraps round the lower body and narrows upwards, the
-    # black throat coming down to a point over the breast.
-    limit = -0.05 + 0.5 * smoothstep(0.25, 0.78, z)
-    top = 0.79 - 0.07 * (1 - front)
-    belly = smoothstep(limit - 0.08, limit + 0.08, front) * smoothstep(top + 0.015, top - 0.02, z)
-    belly *= smoothstep(0.0, 0.05, z)
-    colour = BLACK + (WHITE - BLACK) * belly[:, None]
-    breast = smoothstep(0.48, 0.74, z) * belly
-    colour += (PALE_YELLOW - colour) * (0.9 * breast)[:, None]
-    # The gold stripe down each side of the neck, brightest high up, running
-    # into the yellow of the breast.
-    neck = smoothstep(0.68, 0.75, z) * smoothstep(0.86, 0.79, z) * smoothstep(0.55, 0.85, side)
-    neck *= smoothstep(-0.25, 0.05, front) * smoothstep(0.75, 0.45, front)
-    colour += (EAR_GOLD - colour) * (0.8 * neck)[:, None]
-    # On the head everything is black but the ear patch, a comma of gold
-    # behind the eye that runs down to the neck.
+    # White front that wraps round the pear of the lower body and narrows
+    # upwards; along the border the feathers of both colours interleave.
+    wobble = 0.05 * np.sin(57 * x + 23 * z) * np.sin(43 * y - 31 * z + 1.0) + 0.03 * np.sin(97 * z + 29 * x)
+    limit = -0.22 + 0.62 * smoothstep(0.15, 0.8, z) + wobble
+    # The black of the throat comes down over the breast to a point.
+    top = 0.75 + 0.07 * (1 - front) + 0.008 * np.sin(120 * x)
+    belly = smoothstep(limit - 0.05, limit + 0.05, front) * smoothstep(top + 0.012, top - 0.012, z)
+    belly *= smoothstep(0.0, 0.04, z)
+    # Jet black head and throat; the back a lighter blue-grey slate.
+    dark = SLATE + (BLACK - SLATE) * smoothstep(0.62, 0.78, z)[:, None]
+    white = WHITE + (WHITE_LOW - WHITE) * smoothstep(0.3, 0.02, z)[:, None]
+    colour = dark + (white - dark) * belly[:, None]
+    breast = smoothstep(0.5, 0.74, z) * belly * (0.55 + 0.45 * side)
+    colour += (PALE_YELLOW - colour) * (0.85 * breast)[:, None]
+    # The ear patch: a comma of gold behind the eye whose tail runs down the
+    # side of the neck, narrowing, then spreading into the breast's yellow.
     hx, hy, hz = np.abs(q[:, 0]), q[:, 1], q[:, 2]
-    ear = np.clip(1 - ((hy + 0.018 + 0.25 * (hz - 0.06)) / 0.026) ** 2 - ((hz - 0.055) / 0.05) ** 2, 0, 1)
-    ear = smoothstep(0.0, 0.35, ear) * smoothstep(0.03, 0.05, hx)
-    head = BLACK + (EAR_GOLD - BLACK) * ear[:, None]
-    blend = on_head * smoothstep(-0.02, 0.02, hz)
+    s = np.clip((0.085 - hz) / 0.16, 0, 1)  # 0 at the comma's head, 1 at the breast
+    path_y = -0.012 - 0.045 * s ** 1.5
+    width = 0.03 * (1 - s) ** 2 + 0.012 + 0.03 * s ** 3
+    across = (hy - path_y) / width
+    above = np.clip((hz - 0.085) / 0.03, 0, None)
+    lateral = hx / np.maximum(np.hypot(hx, hy + 0.02), 1e-6)
+    ear = smoothstep(1.0, 0.45, np.sqrt(across ** 2 + above ** 2)) * smoothstep(0.5, 0.75, lateral)
+    ear *= smoothstep(-0.1, -0.06, hz)
+    gold = EAR_GOLD + (PALE_YELLOW - EAR_GOLD) * smoothstep(0.55, 1.0, s)[:, None]
+    head = BLACK + (gold - BLACK) * ear[:, None]
+    blend = np.maximum(on_head * smoothstep(-0.02, 0.02, hz), ear)
     return colour + (head - colour) * blend[:, None]
 
 
@@ -174,15 +185,32 @@ def beak(name):
     return mesh
 
 
+def flipper_mesh():
+    """A short stiff flipper, broad at the shoulder, thin and tapering to a
+    rounded tip; its origin is the shoulder joint, the flipper hangs along -z."""
+    mesh = bpy.data.meshes.new("Flipper")
+    bm = bmesh.new()
+    bmesh.ops.create_uvsphere(bm, u_segments=24, v_segments=16, radius=1.0)
+    for v in bm.verts:
+        t = (1 - v.co.z) / 2  # 0 at the shoulder, 1 at the tip
+        v.co = Vector((v.co.x * 0.013 * (1 - 0.5 * t), v.co.y * 0.05 * (1 - 0.55 * t) + 0.02 * t * t,
+                       v.co.z * 0.15 - 0.14))
+    bm.to_mesh(mesh)
+    bm.free()
+    for polygon in mesh.polygons:
+        polygon.use_smooth = True
+    return mesh
+
+
 def feather_material():
     """Short, stiff, overlapping feathers: scale-like cells pointing down,
     ruffled a little, with the soft sheen of a dense coat."""
     material, nodes, links, bsdf = studio.node_material("Feathers")
     colour = nodes.new("ShaderNodeAttribute")
     colour.attribute_name = "plumage"
-    bsdf.inputs["Roughness"].default_value = 0.8
-    bsdf.inputs["Specular"].default_value = 0.25
-    bsdf.inputs["Sheen"].default_value = 0.6
+    bsdf.inputs["Roughness"].default_value = 0.55
+    bsdf.inputs["Specular"].default_value = 0.4
+    bsdf.inputs["Sheen"].default_value = 0.3
     bsdf.inputs["Sheen Tint"].default_value = 0.0
     coords = nodes.new("ShaderNodeTexCoord")
     stretch = nodes.new("ShaderNodeMapping")
@@ -205,7 +233,7 @@ def feather_material():
     ruffle.inputs["Detail"].default_value = 3.0
     links.new(coords.outputs["Object"], ruffle.inputs["Vector"])
     bump_cells = nodes.new("ShaderNodeBump")
-    bump_cells.inputs["Strength"].default_value = 0.7
+    bump_cells.inputs["Strength"].default_value = 0.4
     bump_cells.inputs["Distance"].default_value = 0.004
     links.new(cells.outputs["Distance"], bump_cells.inputs["Height"])
     bump_ruffle = nodes.new("ShaderNodeBump")
@@ -216,8 +244,8 @@ def feather_material():
     links.new(bump_ruffle.outputs["Normal"], bsdf.inputs["Normal"])
     # Feather tips catch light a little differently from cell to cell.
     tint = nodes.new("ShaderNodeMapRange")
-    tint.inputs["To Min"].default_value = 0.72
-    tint.inputs["To Max"].default_value = 0.92
+    tint.inputs["To Min"].default_value = 0.45
+    tint.inputs["To Max"].default_value = 0.7
     links.new(cells.outputs["Distance"], tint.inputs["Value"])
     links.new(tint.outputs["Result"], bsdf.inputs["Roughness"])
     # Each feather a shade lighter at its edge, darker where it overlaps;
@@ -268,11 +296,14 @@ def ellipsoid_object(scene, name, size, location, rotation, material, parent, se
 
 
 MATERIALS = {}
+FLIPPER = None
 NAMES = iter(range(10000))
 
 
 def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, flap=0.0):
     """One bird standing on the snow; height in metres, heading about z."""
+    global FLIPPER
+    FLIPPER = FLIPPER or flipper_mesh()
     name = "Bird%d" % next(NAMES)
     body = bpy.data.objects.new(name, bird_mesh(name, pose, resolution))
     scene.collection.objects.link(body)
@@ -302,10 +333,14 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         ellipsoid_object(scene, "Eye", (0.008,) * 3, eye, head, MATERIALS["eye"], body, 12)
         if pose.chick:
             continue
-        ellipsoid_object(scene, "Flipper", (0.016, 0.055, 0.2),
-                         (side * 0.135, 0.01, 0.5), (0.08, side * (-0.1 - flap), 0.0),
-                         MATERIALS["flipper"], body)
-        ellipsoid_object(scene, "Foot", (0.04, 0.07, 0.016), (side * 0.06, -0.11, 0.012),
+        flipper = bpy.data.objects.new("Flipper", FLIPPER)
+        scene.collection.objects.link(flipper)
+        flipper.parent = body
+        # Hung from the shoulder, held a little off the side.
+        flipper.location = (side * 0.145, 0.015, 0.64)
+        flipper.rotation_euler = (-0.1, -side * (0.26 + flap), side * 0.15)
+        studio.assign(flipper, MATERIALS["flipper"])
+        ellipsoid_object(scene, "Foot", (0.042, 0.07, 0.016), (side * 0.06, -0.15, 0.01),
                          (0, 0, side * 0.25), MATERIALS["foot"], body, 12)
     return body
 
