@@ -31,15 +31,18 @@ WHITE = np.array((0.8, 0.78, 0.72))
 WHITE_LOW = np.array((0.66, 0.64, 0.6))
 PALE_YELLOW = np.array((0.9, 0.74, 0.34))
 EAR_GOLD = np.array((0.92, 0.48, 0.05))
-CHICK_DOWN = np.array((0.2, 0.19, 0.18))
+HAZE = (0.55, 0.62, 0.72)  # scene-linear, near the horizon's own brightness
+CHICK_DOWN = np.array((0.36, 0.36, 0.35))
 
 
 class Pose:
-    def __init__(self, head_pitch=0.0, head_yaw=0.0, chick=False, fatness=1.0):
+    def __init__(self, head_pitch=0.0, head_yaw=0.0, chick=False, fatness=1.0, head_roll=0.0):
         self.chick = chick
         self.fatness = fatness
-        # Pitch down is a positive turn about x: the bill (-y) goes down.
-        self.head = Matrix.Rotation(head_yaw, 3, "Z") @ Matrix.Rotation(head_pitch, 3, "X")
+        # Pitch down is a positive turn about x: the bill (-y) goes down;
+        # roll tilts the head about the bill's line.
+        self.head = (Matrix.Rotation(head_yaw, 3, "Z") @ Matrix.Rotation(head_pitch, 3, "X")
+                     @ Matrix.Rotation(head_roll, 3, "Y"))
 
     def to_body(self, local):
         return NECK + self.head @ Vector(local)
@@ -124,6 +127,15 @@ def plumage(points, pose):
     return colour + (head - colour) * blend[:, None]
 
 
+def paint(mesh, colours):
+    """Stores per-vertex colours as the face-corner byte colours that Cycles
+    also hands on to hair grown from the mesh."""
+    corners = np.empty(len(mesh.loops), dtype=np.int64)
+    mesh.loops.foreach_get("vertex_index", corners)
+    attribute = mesh.color_attributes.new("plumage", "BYTE_COLOR", "CORNER")
+    attribute.data.foreach_set("color", colours[corners].ravel())
+
+
 def bird_mesh(name, pose, resolution):
     ball = bpy.data.metaballs.new(name)
     ball.resolution = ball.render_resolution = resolution
@@ -146,8 +158,7 @@ def bird_mesh(name, pose, resolution):
     mesh.vertices.foreach_get("co", points)
     colours = np.ones((count, 4))
     colours[:, :3] = plumage(points.reshape(-1, 3), pose)
-    attribute = mesh.color_attributes.new("plumage", "FLOAT_COLOR", "POINT")
-    attribute.data.foreach_set("color", colours.ravel())
+    paint(mesh, colours)
     for polygon in mesh.polygons:
         polygon.use_smooth = True
     return mesh
@@ -160,7 +171,7 @@ def beak(name):
     grid = []
     for i in range(steps + 1):
         t = i / steps
-        r = 0.02 * (1 - t) ** 0.7 + 0.0015
+        r = 0.023 * (1 - t) ** 0.75 + 0.0015
         centre = Vector((0, -0.13 * t, -0.026 * t * t))
         grid.append([bm.verts.new(centre + Vector((r * 0.75 * math.sin(2 * math.pi * k / around), 0,
                                                    r * 0.85 * math.cos(2 * math.pi * k / around))))
@@ -178,8 +189,7 @@ def beak(name):
     stripe = below & (t < 0.75) & (np.abs(points[:, 0]) > 0.002)
     colours = np.ones((len(points), 4))
     colours[:, :3] = np.where(stripe[:, None], (0.85, 0.3, 0.12), (0.012, 0.012, 0.014))
-    attribute = mesh.color_attributes.new("plumage", "FLOAT_COLOR", "POINT")
-    attribute.data.foreach_set("color", colours.ravel())
+    paint(mesh, colours)
     for polygon in mesh.polygons:
         polygon.use_smooth = True
     return mesh
@@ -296,8 +306,30 @@ def ellipsoid_object(scene, name, size, location, rotation, material, parent, se
 
 
 MATERIALS = {}
+FRINGE_COUNT = 9000
 FLIPPER = None
 NAMES = iter(range(10000))
+
+
+def feather_fringe(body):
+    """Short stiff feathers lying down the body and standing a little off
+    it, so the outline is a soft fringe rather than a smooth contour."""
+    system = body.modifiers.new("Feathers", "PARTICLE_SYSTEM").particle_system
+    hair = system.settings
+    hair.type = "HAIR"
+    hair.count = FRINGE_COUNT
+    # A hair's direction and length both come from its emission velocity.
+    length = 0.006
+    hair.length_random = 0.5
+    hair.emit_from = "FACE"
+    hair.normal_factor = 0.15 * length
+    hair.object_align_factor = (0.0, 0.0, -length)
+    hair.factor_random = 0.3 * length
+    hair.display_step = hair.render_step = 2
+    hair.root_radius = 1.0
+    hair.tip_radius = 0.15
+    hair.radius_scale = 0.0016
+    system.seed = next(NAMES)
 
 
 def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, flap=0.0):
@@ -316,6 +348,8 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         ruffle = body.modifiers.new("Ruffled coat", "DISPLACE")
         ruffle.texture = MATERIALS["ruffle"]
         ruffle.strength = 0.0025
+    if resolution < 0.012:
+        feather_fringe(body)
     nominal = 0.98 if pose.chick else 1.0
     body.location = (location[0], location[1], ground_at(location[0], location[1]) + location[2])
     body.scale = (height / nominal,) * 3
@@ -584,6 +618,39 @@ def sky(scene):
     links.new(deepen.outputs["Color"], nodes["Background"].inputs["Color"])
 
 
+def haze(scene, colour, strength):
+    """Aerial haze: distant birds and snow fade towards the pale horizon.
+    Mixed in the compositor by the mist pass, before the grain; the sky
+    itself (beyond all geometry) is left alone."""
+    layer = scene.view_layers[0]
+    layer.use_pass_mist = True
+    layer.use_pass_z = True
+    mist = scene.world.mist_settings
+    mist.start, mist.depth, mist.falloff = 6.0, 400.0, "LINEAR"
+    tree = scene.node_tree
+    layers = tree.nodes["Render Layers"]
+    link = next(l for l in tree.links if l.from_node == layers and l.from_socket.name == "Image")
+    target = link.to_socket
+    tree.links.remove(link)
+    ground = tree.nodes.new("CompositorNodeMath")
+    ground.operation = "LESS_THAN"
+    ground.inputs[1].default_value = 1.0e5
+    tree.links.new(layers.outputs["Depth"], ground.inputs[0])
+    amount = tree.nodes.new("CompositorNodeMath")
+    amount.operation = "MULTIPLY"
+    tree.links.new(layers.outputs["Mist"], amount.inputs[0])
+    tree.links.new(ground.outputs[0], amount.inputs[1])
+    scaled = tree.nodes.new("CompositorNodeMath")
+    scaled.operation = "MULTIPLY"
+    scaled.inputs[1].default_value = strength
+    tree.links.new(amount.outputs[0], scaled.inputs[0])
+    mix = tree.nodes.new("CompositorNodeMixRGB")
+    mix.inputs[2].default_value = (*colour, 1)
+    tree.links.new(scaled.outputs[0], mix.inputs["Fac"])
+    tree.links.new(layers.outputs["Image"], mix.inputs[1])
+    tree.links.new(mix.outputs["Image"], target)
+
+
 def colony(scene, rng):
     """Birds behind the foreground one, in small groups, more and smaller
     further off; returns where they stand, for their trails."""
@@ -591,7 +658,8 @@ def colony(scene, rng):
     for _ in range(60):
         y = 2.0 + 60 * rng.random() ** 1.6
         x = rng.uniform(-0.6, 0.6) * (2.5 + 0.3 * y) + 0.5
-        if abs(x) < 1.0 and y < 4.0:
+        # Keep the near ground clear round the foreground birds.
+        if abs(x) < 2.4 and y < 5.0:
             continue
         spots.append((x, y))
     # Huddles: birds pressed close together, facing much the same way.
@@ -602,12 +670,19 @@ def colony(scene, rng):
         spots.append((rng.uniform(-40, 40), rng.uniform(60, 200)))
     for x, y in spots:
         chick = rng.random() < 0.15 and y < 40
+        lying = not chick and y < 30 and rng.random() < 0.08
         pose = Pose(head_pitch=rng.choice((rng.uniform(-0.5, 0.3), rng.uniform(0.5, 1.2), rng.uniform(-0.2, 0.2))),
-                    head_yaw=rng.uniform(-0.7, 0.7), chick=chick, fatness=rng.uniform(0.9, 1.08))
-        height = rng.uniform(0.45, 0.62) if chick else rng.uniform(0.95, 1.2)
+                    head_yaw=rng.uniform(-0.7, 0.7), chick=chick, fatness=rng.uniform(0.88, 1.12),
+                    head_roll=rng.uniform(-0.3, 0.3))
+        height = rng.uniform(0.45, 0.65) if chick else rng.uniform(0.88, 1.22)
         resolution = 0.015 if y < 15 else (0.025 if y < 60 else 0.05)
-        penguin(scene, (x, y, -0.015), height, rng.uniform(-math.pi, math.pi), pose,
-                resolution=resolution, lean=rng.uniform(-0.05, 0.15), flap=rng.uniform(0, 0.3))
+        lean, lift = rng.uniform(-0.05, 0.15), -0.015
+        if lying:
+            # Resting on its belly, head raised.
+            lean, lift = rng.uniform(1.3, 1.45), 0.16 * height
+            pose = Pose(head_pitch=rng.uniform(-1.3, -0.9), head_yaw=rng.uniform(-0.4, 0.4))
+        penguin(scene, (x, y, lift), height, rng.uniform(-math.pi, math.pi), pose,
+                resolution=resolution, lean=lean, flap=rng.uniform(0, 0.35))
     return [spot for spot in spots if spot[1] < 45]
 
 
@@ -622,7 +697,7 @@ def main():
     MATERIALS["foot"] = plain_material("Foot", (0.02, 0.02, 0.022), 0.6)
     MATERIALS["eye"] = plain_material("Eye", (0.005, 0.004, 0.004), 0.05)
 
-    penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-70), Pose(head_pitch=-0.05, head_yaw=0.35),
+    penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-70), Pose(head_pitch=0.08, head_yaw=0.35, head_roll=0.12),
             resolution=0.008, lean=-0.03, flap=0.12)
     # Two near birds, one turned away and one bent to preen its breast.
     penguin(scene, (-0.85, 2.8, -0.01), 1.1, studio.radians(160), Pose(head_pitch=0.2, head_yaw=-0.5),
@@ -638,6 +713,7 @@ def main():
     scene.view_settings.look = "Medium High Contrast"
     scene.cycles.max_bounces = 8
     studio.film_grain(scene, 0.03)
+    haze(scene, HAZE, 0.45)
     studio.render(scene, 200, 300, 384)
 
 
