@@ -218,9 +218,9 @@ def feather_material():
     material, nodes, links, bsdf = studio.node_material("Feathers")
     colour = nodes.new("ShaderNodeAttribute")
     colour.attribute_name = "plumage"
-    bsdf.inputs["Roughness"].default_value = 0.55
-    bsdf.inputs["Specular"].default_value = 0.4
-    bsdf.inputs["Sheen"].default_value = 0.3
+    bsdf.inputs["Roughness"].default_value = 0.6
+    bsdf.inputs["Specular"].default_value = 0.32
+    bsdf.inputs["Sheen"].default_value = 0.2
     bsdf.inputs["Sheen Tint"].default_value = 0.0
     coords = nodes.new("ShaderNodeTexCoord")
     stretch = nodes.new("ShaderNodeMapping")
@@ -254,8 +254,8 @@ def feather_material():
     links.new(bump_ruffle.outputs["Normal"], bsdf.inputs["Normal"])
     # Feather tips catch light a little differently from cell to cell.
     tint = nodes.new("ShaderNodeMapRange")
-    tint.inputs["To Min"].default_value = 0.45
-    tint.inputs["To Max"].default_value = 0.7
+    tint.inputs["To Min"].default_value = 0.5
+    tint.inputs["To Max"].default_value = 0.75
     links.new(cells.outputs["Distance"], tint.inputs["Value"])
     links.new(tint.outputs["Result"], bsdf.inputs["Roughness"])
     # Each feather a shade lighter at its edge, darker where it overlaps;
@@ -406,7 +406,7 @@ def wind_ridges(x, y, rng):
         phase = rng.uniform(0, 2 * math.pi)
         wave = np.sin(v * across + u * along * rng.choice((-1, 1)) + phase)
         height += (0.05 / across ** 0.7) * (wave + 0.35 * wave ** 3)
-    return height * 0.4
+    return height * 0.55
 
 
 def ground_at(x, y):
@@ -432,10 +432,13 @@ def footprints(x, y, rng, birds):
         u = (px * c + py * s) / length
         v = (-px * s + py * c) / width
         r2 = u * u + v * v
-        print_ = np.exp(-r2 ** 2 * 1.6) - 0.18 * np.exp(-((np.sqrt(r2) - 1.2) / 0.3) ** 2)
+        # A pressed hollow with the snow it pushed aside heaped round it.
+        print_ = np.exp(-r2 ** 2 * 1.6) - 0.35 * np.exp(-((np.sqrt(r2) - 1.2) / 0.3) ** 2)
         field[i - 12:i + 13, j - 12:j + 13] -= amount * print_
 
-    for start_x, start_y in birds + [(rng.uniform(-6, 6), rng.uniform(-4, 40)) for _ in range(14)]:
+    # Besides the birds' own, a few trails cross the open snow near the camera.
+    near = [(rng.uniform(-2.5, 2.5), rng.uniform(-3.5, -1.0)) for _ in range(4)]
+    for start_x, start_y in birds + near + [(rng.uniform(-6, 6), rng.uniform(-4, 40)) for _ in range(14)]:
         heading = rng.uniform(0, 2 * math.pi)
         px_, py_ = start_x, start_y
         for step in range(rng.randint(20, 90)):
@@ -444,7 +447,7 @@ def footprints(x, y, rng, birds):
             py_ += 0.12 * math.sin(heading)
             sideways = 0.055 * (1 if step % 2 else -1)
             press(px_ - sideways * math.sin(heading), py_ + sideways * math.cos(heading),
-                  heading, 0.065, 0.045, 0.007)
+                  heading, 0.065, 0.045, 0.014)
     inside = (x > x0) & (x < x0 + nx * cell) & (y > y0) & (y < y0 + ny * cell)
     i = np.clip(((y - y0) / cell).astype(int), 0, ny - 1)
     j = np.clip(((x - x0) / cell).astype(int), 0, nx - 1)
@@ -535,7 +538,7 @@ def snow_material():
     ripples.inputs["Distortion"].default_value = 0.6
     links.new(ripple_map.outputs["Vector"], ripples.inputs["Vector"])
     bump_ripple = nodes.new("ShaderNodeBump")
-    bump_ripple.inputs["Strength"].default_value = 0.35
+    bump_ripple.inputs["Strength"].default_value = 0.5
     bump_ripple.inputs["Distance"].default_value = 0.01
     links.new(ripples.outputs["Fac"], bump_ripple.inputs["Height"])
     bump_grain = nodes.new("ShaderNodeBump")
@@ -552,7 +555,8 @@ def snow_material():
     facet = nodes.new("ShaderNodeVectorMath")
     facet.operation = "MULTIPLY_ADD"
     facet.inputs[1].default_value = (2, 2, 2)
-    facet.inputs[2].default_value = (-1, -1, 1.2)
+    # Many crystals stand steeply, so some catch the low sun.
+    facet.inputs[2].default_value = (-1, -1, 0.3)
     links.new(crystals.outputs["Color"], facet.inputs[0])
     normal = nodes.new("ShaderNodeVectorMath")
     normal.operation = "NORMALIZE"
