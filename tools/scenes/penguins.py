@@ -171,8 +171,8 @@ def beak(name):
     grid = []
     for i in range(steps + 1):
         t = i / steps
-        r = 0.023 * (1 - t) ** 0.75 + 0.0015
-        centre = Vector((0, -0.13 * t, -0.026 * t * t))
+        r = 0.019 * (1 - t) ** 0.8 + 0.0015
+        centre = Vector((0, -0.14 * t, -0.032 * t * t))
         grid.append([bm.verts.new(centre + Vector((r * 0.75 * math.sin(2 * math.pi * k / around), 0,
                                                    r * 0.85 * math.cos(2 * math.pi * k / around))))
                      for k in range(around)])
@@ -183,12 +183,14 @@ def beak(name):
     mesh = bpy.data.meshes.new(name)
     bm.to_mesh(mesh)
     bm.free()
-    points = np.array([v.co[:] for v in mesh.vertices])
-    t = np.clip(-points[:, 1] / 0.13, 0, 1)
-    below = points[:, 2] < -0.026 * t * t - 0.004 * (1 - t)
-    stripe = below & (t < 0.75) & (np.abs(points[:, 0]) > 0.002)
-    colours = np.ones((len(points), 4))
-    colours[:, :3] = np.where(stripe[:, None], (0.85, 0.3, 0.12), (0.012, 0.012, 0.014))
+    # Vertices go ring by ring; the plate runs along each side of the lower
+    # mandible over most of its length, not under it.
+    t = np.repeat(np.arange(steps + 1) / steps, around)
+    angle = np.tile(2 * np.pi * np.arange(around) / around, steps + 1)
+    down = np.cos(angle)
+    stripe = (down > -0.8) & (down < -0.2) & (t > 0.04) & (t < 0.72)
+    colours = np.ones((len(t), 4))
+    colours[:, :3] = np.where(stripe[:, None], (0.8, 0.26, 0.1), (0.012, 0.012, 0.014))
     paint(mesh, colours)
     for polygon in mesh.polygons:
         polygon.use_smooth = True
@@ -209,6 +211,9 @@ def flipper_mesh():
     bm.free()
     for polygon in mesh.polygons:
         polygon.use_smooth = True
+    colours = np.ones((len(mesh.vertices), 4))
+    colours[:, :3] = SLATE * 0.7
+    paint(mesh, colours)
     return mesh
 
 
@@ -373,7 +378,7 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         # Hung from the shoulder, held a little off the side.
         flipper.location = (side * 0.145, 0.015, 0.64)
         flipper.rotation_euler = (-0.1, -side * (0.26 + flap), side * 0.15)
-        studio.assign(flipper, MATERIALS["flipper"])
+        studio.assign(flipper, MATERIALS["feathers"])
         ellipsoid_object(scene, "Foot", (0.042, 0.07, 0.016), (side * 0.06, -0.15, 0.01),
                          (0, 0, side * 0.25), MATERIALS["foot"], body, 12)
     return body
@@ -550,7 +555,7 @@ def snow_material():
     # Sparkle: a few ice crystals, each a tiny mirror turned its own way,
     # flash where they happen to face the sun.
     crystals = nodes.new("ShaderNodeTexVoronoi")
-    crystals.inputs["Scale"].default_value = 170.0
+    crystals.inputs["Scale"].default_value = 110.0
     links.new(coords.outputs["Object"], crystals.inputs["Vector"])
     facet = nodes.new("ShaderNodeVectorMath")
     facet.operation = "MULTIPLY_ADD"
@@ -562,15 +567,15 @@ def snow_material():
     normal.operation = "NORMALIZE"
     links.new(facet.outputs[0], normal.inputs[0])
     glint = nodes.new("ShaderNodeBsdfGlossy")
-    glint.inputs["Roughness"].default_value = 0.08
+    glint.inputs["Roughness"].default_value = 0.12
     glint.inputs["Color"].default_value = (1, 1, 1, 1)
     links.new(normal.outputs[0], glint.inputs["Normal"])
     # Only one crystal in a dozen is a mirror.
     cell_hash = nodes.new("ShaderNodeSeparateColor")
     links.new(crystals.outputs["Color"], cell_hash.inputs["Color"])
     rare = nodes.new("ShaderNodeMapRange")
-    rare.inputs["From Min"].default_value = 0.84
-    rare.inputs["From Max"].default_value = 0.841
+    rare.inputs["From Min"].default_value = 0.8
+    rare.inputs["From Max"].default_value = 0.801
     links.new(cell_hash.outputs["Red"], rare.inputs["Value"])
     links.new(rare.outputs["Result"], glint.inputs["Color"])
     add = nodes.new("ShaderNodeAddShader")
@@ -655,6 +660,24 @@ def haze(scene, colour, strength):
     tree.links.new(mix.outputs["Image"], target)
 
 
+def sparkle_glow(scene, threshold):
+    """The lens spreads the brightest ice glints into small soft points, as
+    in a photograph of snow in sunshine."""
+    tree = scene.node_tree
+    out = tree.nodes["Composite"]
+    link = out.inputs["Image"].links[0]
+    source = link.from_socket
+    tree.links.remove(link)
+    glare = tree.nodes.new("CompositorNodeGlare")
+    glare.glare_type = "FOG_GLOW"
+    glare.quality = "HIGH"
+    glare.threshold = threshold
+    glare.size = 6
+    glare.mix = 0.0
+    tree.links.new(source, glare.inputs["Image"])
+    tree.links.new(glare.outputs["Image"], out.inputs["Image"])
+
+
 def colony(scene, rng):
     """Birds behind the foreground one, in small groups, more and smaller
     further off; returns where they stand, for their trails."""
@@ -708,7 +731,12 @@ def main():
             resolution=0.01)
     penguin(scene, (0.9, 3.9, -0.01), 1.05, studio.radians(60), Pose(head_pitch=1.1, head_yaw=0.5),
             resolution=0.01, lean=0.12)
-    birds = [(0.0, 0.0), (-0.85, 2.8), (0.9, 3.9)] + colony(scene, rng)
+    # Between them, further off: a bird resting on its belly and a chick.
+    penguin(scene, (0.8, 7.0, 0.17), 1.1, studio.radians(-115), Pose(head_pitch=-1.15, head_yaw=0.3),
+            resolution=0.012, lean=1.38)
+    penguin(scene, (-0.68, 7.6, -0.01), 0.6, studio.radians(-30), Pose(head_pitch=0.2, chick=True),
+            resolution=0.012)
+    birds = [(0.0, 0.0), (-0.85, 2.8), (0.9, 3.9), (0.8, 7.0), (-0.68, 7.6)] + colony(scene, rng)
     snow(scene, rng, birds)
     icebergs(scene, rng)
 
@@ -718,6 +746,7 @@ def main():
     scene.cycles.max_bounces = 8
     studio.film_grain(scene, 0.03)
     haze(scene, HAZE, 0.45)
+    sparkle_glow(scene, 12.0)
     studio.render(scene, 200, 300, 384)
 
 
