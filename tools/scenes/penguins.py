@@ -612,8 +612,8 @@ def sky(scene):
     nodes = scene.world.node_tree.nodes
     texture = nodes.new("ShaderNodeTexSky")
     texture.sky_type = "NISHITA"
-    texture.sun_elevation = studio.radians(14)
-    texture.sun_rotation = studio.radians(250)
+    texture.sun_elevation = studio.radians(12)
+    texture.sun_rotation = studio.radians(272)
     texture.air_density = 1.0
     texture.dust_density = 0.0
     texture.ozone_density = 2.5
