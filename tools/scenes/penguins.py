@@ -99,7 +99,7 @@ def plumage(points, pose):
     # White front that wraps round the pear of the lower body and narrows
     # upwards; along the border the feathers of both colours interleave.
     wobble = 0.05 * np.sin(57 * x + 23 * z) * np.sin(43 * y - 31 * z + 1.0) + 0.03 * np.sin(97 * z + 29 * x)
-    limit = -0.22 + 0.62 * smoothstep(0.15, 0.8, z) + wobble
+    limit = -0.42 + 0.68 * smoothstep(0.05, 0.85, z) + wobble
     # The black of the throat comes down over the breast to a point.
     top = 0.75 + 0.07 * (1 - front) + 0.008 * np.sin(120 * x)
     belly = smoothstep(limit - 0.05, limit + 0.05, front) * smoothstep(top + 0.012, top - 0.012, z)
@@ -379,7 +379,7 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         flipper.location = (side * 0.145, 0.015, 0.64)
         flipper.rotation_euler = (-0.1, -side * (0.26 + flap), side * 0.15)
         studio.assign(flipper, MATERIALS["feathers"])
-        ellipsoid_object(scene, "Foot", (0.042, 0.07, 0.016), (side * 0.06, -0.15, 0.01),
+        ellipsoid_object(scene, "Foot", (0.036, 0.058, 0.015), (side * 0.06, -0.15, 0.01),
                          (0, 0, side * 0.25), MATERIALS["foot"], body, 12)
     return body
 
