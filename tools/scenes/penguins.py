@@ -368,7 +368,7 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         bill.rotation_euler = (pose.head @ Matrix.Rotation(0.12, 3, "X")).to_euler()
         studio.assign(bill, MATERIALS["feathers"])
     for side in (-1, 1):
-        eye = pose.to_body((side * 0.053, -0.078, 0.125) if not pose.chick else (side * 0.06, -0.085, 0.085))
+        eye = pose.to_body((side * 0.057, -0.08, 0.125) if not pose.chick else (side * 0.06, -0.085, 0.085))
         ellipsoid_object(scene, "Eye", (0.008,) * 3, eye, head, MATERIALS["eye"], body, 12)
         if pose.chick:
             continue
@@ -589,8 +589,8 @@ def icebergs(scene, rng):
     """Low tabular bergs frozen into the sea ice far off."""
     material, nodes, links, bsdf = studio.node_material("Ice")
     bsdf.inputs["Base Color"].default_value = (0.78, 0.85, 0.95, 1)
-    bsdf.inputs["Subsurface"].default_value = 0.4
-    bsdf.inputs["Subsurface Color"].default_value = (0.55, 0.75, 1.0, 1)
+    # Seen from kilometres off the ice's blue glow is only a tint.
+    bsdf.inputs["Subsurface"].default_value = 0.0
     bsdf.inputs["Roughness"].default_value = 0.4
     rocky = bpy.data.textures.new("Berg", "VORONOI")
     rocky.noise_scale = 2.0
@@ -678,6 +678,30 @@ def sparkle_glow(scene, threshold):
     tree.links.new(glare.outputs["Image"], out.inputs["Image"])
 
 
+def vignette(scene, amount):
+    """The lens darkens the corners of the frame a little."""
+    tree = scene.node_tree
+    out = tree.nodes["Composite"]
+    link = out.inputs["Image"].links[0]
+    source = link.from_socket
+    tree.links.remove(link)
+    ellipse = tree.nodes.new("CompositorNodeEllipseMask")
+    ellipse.width, ellipse.height = 1.1, 1.25
+    soften = tree.nodes.new("CompositorNodeBlur")
+    soften.use_relative = True
+    soften.factor_x = soften.factor_y = 30.0  # per cent of the frame
+    soften.filter_type = "GAUSS"
+    tree.links.new(ellipse.outputs["Mask"], soften.inputs["Image"])
+    level = tree.nodes.new("CompositorNodeMapRange")
+    level.inputs["To Min"].default_value = 1.0 - amount
+    tree.links.new(soften.outputs["Image"], level.inputs["Value"])
+    darken = tree.nodes.new("CompositorNodeMixRGB")
+    darken.blend_type = "MULTIPLY"
+    tree.links.new(source, darken.inputs[1])
+    tree.links.new(level.outputs["Value"], darken.inputs[2])
+    tree.links.new(darken.outputs["Image"], out.inputs["Image"])
+
+
 def colony(scene, rng):
     """Birds behind the foreground one, in small groups, more and smaller
     further off; returns where they stand, for their trails."""
@@ -747,6 +771,7 @@ def main():
     studio.film_grain(scene, 0.03)
     haze(scene, HAZE, 0.45)
     sparkle_glow(scene, 12.0)
+    vignette(scene, 0.18)
     studio.render(scene, 200, 300, 384)
 
 
