@@ -248,7 +248,7 @@ def feather_material():
     ruffle.inputs["Detail"].default_value = 3.0
     links.new(coords.outputs["Object"], ruffle.inputs["Vector"])
     bump_cells = nodes.new("ShaderNodeBump")
-    bump_cells.inputs["Strength"].default_value = 0.4
+    bump_cells.inputs["Strength"].default_value = 0.3
     bump_cells.inputs["Distance"].default_value = 0.004
     links.new(cells.outputs["Distance"], bump_cells.inputs["Height"])
     bump_ruffle = nodes.new("ShaderNodeBump")
@@ -719,6 +719,7 @@ def colony(scene, rng):
             spots.append((cx + rng.gauss(0, 0.8), cy + rng.gauss(0, 1.0)))
     for _ in range(160):
         spots.append((rng.uniform(-40, 40), rng.uniform(60, 200)))
+    spread = random.Random(17)
     for x, y in spots:
         chick = rng.random() < 0.15 and y < 40
         lying = not chick and y < 30 and rng.random() < 0.08
@@ -732,8 +733,12 @@ def colony(scene, rng):
             # Resting on its belly, head raised.
             lean, lift = rng.uniform(1.3, 1.45), 0.16 * height
             pose = Pose(head_pitch=rng.uniform(-1.3, -0.9), head_yaw=rng.uniform(-0.4, 0.4))
+        # Now and then a bird holds its flippers well out, cooling off.
+        flap = rng.uniform(0, 0.35)
+        if spread.random() < 0.12:
+            flap = spread.uniform(0.6, 1.0)
         penguin(scene, (x, y, lift), height, rng.uniform(-math.pi, math.pi), pose,
-                resolution=resolution, lean=lean, flap=rng.uniform(0, 0.35))
+                resolution=resolution, lean=lean, flap=flap)
     return [spot for spot in spots if spot[1] < 45]
 
 
