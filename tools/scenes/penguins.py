@@ -108,7 +108,7 @@ def plumage(points, pose):
     dark = SLATE + (BLACK - SLATE) * smoothstep(0.62, 0.78, z)[:, None]
     white = WHITE + (WHITE_LOW - WHITE) * smoothstep(0.3, 0.02, z)[:, None]
     colour = dark + (white - dark) * belly[:, None]
-    breast = smoothstep(0.5, 0.74, z) * belly * (0.55 + 0.45 * side)
+    breast = smoothstep(0.46, 0.74, z) * belly * (0.65 + 0.35 * side)
     colour += (PALE_YELLOW - colour) * (0.85 * breast)[:, None]
     # The ear patch: a comma of gold behind the eye whose tail runs down the
     # side of the neck, narrowing, then spreading into the breast's yellow.
@@ -754,7 +754,7 @@ def main():
     MATERIALS["eye"] = plain_material("Eye", (0.005, 0.004, 0.004), 0.05)
 
     penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-70), Pose(head_pitch=0.08, head_yaw=0.35, head_roll=0.12),
-            resolution=0.008, lean=-0.03, flap=0.12)
+            resolution=0.008, lean=-0.03, flap=0.3)
     # Two near birds, one turned away and one bent to preen its breast.
     penguin(scene, (-0.85, 2.8, -0.01), 1.1, studio.radians(160), Pose(head_pitch=0.2, head_yaw=-0.5),
             resolution=0.01)
