@@ -265,7 +265,7 @@ def feather_material():
     links.new(tint.outputs["Result"], bsdf.inputs["Roughness"])
     # Each feather a shade lighter at its edge, darker where it overlaps;
     # patches of the coat lie differently and look a shade darker or lighter.
-    shaded = scaled_colour(nodes, links, colour.outputs["Color"], cells.outputs["Distance"], 0.7, 1.0)
+    shaded = scaled_colour(nodes, links, colour.outputs["Color"], cells.outputs["Distance"], 0.8, 1.0)
     patched = scaled_colour(nodes, links, shaded, ruffle.outputs["Fac"], 0.82, 1.08)
     links.new(patched, bsdf.inputs["Base Color"])
     return material
