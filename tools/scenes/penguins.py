@@ -577,7 +577,20 @@ def snow_material():
     rare.inputs["From Min"].default_value = 0.8
     rare.inputs["From Max"].default_value = 0.801
     links.new(cell_hash.outputs["Red"], rare.inputs["Value"])
-    links.new(rare.outputs["Result"], glint.inputs["Color"])
+    # Far off the crystals are far smaller than a pixel: their flashes
+    # would only speckle the horizon, so they fade out with distance.
+    view = nodes.new("ShaderNodeCameraData")
+    fade = nodes.new("ShaderNodeMapRange")
+    fade.inputs["From Min"].default_value = 25.0
+    fade.inputs["From Max"].default_value = 70.0
+    fade.inputs["To Min"].default_value = 1.0
+    fade.inputs["To Max"].default_value = 0.0
+    links.new(view.outputs["View Distance"], fade.inputs["Value"])
+    near_glint = nodes.new("ShaderNodeMath")
+    near_glint.operation = "MULTIPLY"
+    links.new(rare.outputs["Result"], near_glint.inputs[0])
+    links.new(fade.outputs["Result"], near_glint.inputs[1])
+    links.new(near_glint.outputs["Value"], glint.inputs["Color"])
     add = nodes.new("ShaderNodeAddShader")
     links.new(bsdf.outputs["BSDF"], add.inputs[0])
     links.new(glint.outputs["BSDF"], add.inputs[1])
