@@ -648,7 +648,7 @@ def haze(scene, colour, strength):
     layer.use_pass_mist = True
     layer.use_pass_z = True
     mist = scene.world.mist_settings
-    mist.start, mist.depth, mist.falloff = 6.0, 400.0, "LINEAR"
+    mist.start, mist.depth, mist.falloff = 8.0, 250.0, "LINEAR"
     tree = scene.node_tree
     layers = tree.nodes["Render Layers"]
     link = next(l for l in tree.links if l.from_node == layers and l.from_socket.name == "Image")
@@ -787,7 +787,7 @@ def main():
     scene.view_settings.look = "Medium High Contrast"
     scene.cycles.max_bounces = 8
     studio.film_grain(scene, 0.03)
-    haze(scene, HAZE, 0.45)
+    haze(scene, HAZE, 0.75)
     sparkle_glow(scene, 12.0)
     vignette(scene, 0.18)
     studio.render(scene, 200, 300, 384)
