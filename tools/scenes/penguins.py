@@ -2,9 +2,10 @@
 bird in the foreground, the colony behind it in many poses and sizes, chicks
 among the adults, a low sun.
 
-Each bird is a set of metaball volumes (body, breast, neck, head posed on
-the neck) turned into a mesh, its plumage painted per vertex from where the
-vertex lies on the body and on the head."""
+Each bird is a set of metaball volumes (a heavy belly, chest, thick neck,
+tail, and a head posed on the neck) turned into a mesh, its plumage painted
+per vertex from where the vertex lies on the body and on the head; the near
+birds also grow a fringe of short hair-feathers that take the same colours."""
 
 import math
 import os
@@ -311,8 +312,7 @@ def ellipsoid_object(scene, name, size, location, rotation, material, parent, se
 
 
 MATERIALS = {}
-FRINGE_COUNT = 9000
-FLIPPER = None
+FRINGE_COUNT = 9000  # hairs on each near bird
 NAMES = iter(range(10000))
 
 
@@ -339,8 +339,6 @@ def feather_fringe(body):
 
 def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, flap=0.0):
     """One bird standing on the snow; height in metres, heading about z."""
-    global FLIPPER
-    FLIPPER = FLIPPER or flipper_mesh()
     name = "Bird%d" % next(NAMES)
     body = bpy.data.objects.new(name, bird_mesh(name, pose, resolution))
     scene.collection.objects.link(body)
@@ -372,7 +370,7 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         ellipsoid_object(scene, "Eye", (0.008,) * 3, eye, head, MATERIALS["eye"], body, 12)
         if pose.chick:
             continue
-        flipper = bpy.data.objects.new("Flipper", FLIPPER)
+        flipper = bpy.data.objects.new("Flipper", MATERIALS["flipper"])
         scene.collection.objects.link(flipper)
         flipper.parent = body
         # Hung from the shoulder, held a little off the side.
@@ -762,7 +760,7 @@ def main():
     MATERIALS["feathers"] = feather_material()
     MATERIALS["ruffle"] = bpy.data.textures.new("Ruffle", "CLOUDS")
     MATERIALS["ruffle"].noise_scale = 0.025
-    MATERIALS["flipper"] = plain_material("Flipper", (0.01, 0.011, 0.014), 0.5)
+    MATERIALS["flipper"] = flipper_mesh()  # one shape shared by every bird
     MATERIALS["foot"] = plain_material("Foot", (0.02, 0.02, 0.022), 0.6)
     MATERIALS["eye"] = plain_material("Eye", (0.005, 0.004, 0.004), 0.05)
 
