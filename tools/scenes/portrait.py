@@ -138,12 +138,18 @@ def skull_relief(p):
     return -0.0009 * waves * on_top
 
 
+def cranium(p):
+    """The vault of the skull: widest above the ears and narrowing into a
+    round crown, so the head has no shoulders at the top."""
+    q = p.copy()
+    q[:, 0] *= 1 + 0.1 * smoothstep(0.03, 0.115, p[:, 2])
+    return ellipsoid(q, (0, 0.014, 0.028), (0.076, 0.101, 0.088))
+
+
 def head_shape(p):
-    d = ellipsoid(p, (0, 0.014, 0.028), (0.075, 0.101, 0.089))          # cranium
-    # The crown is broader than an egg: the parietal bosses widen it behind
-    # the temples and the occiput bulges at the back.
-    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.04, 0.035, 0.058), (0.03, 0.045, 0.034))), 0.04)
-    d = smin(d, ellipsoid(p, (0, 0.085, 0.02), (0.055, 0.035, 0.05)), 0.03)
+    d = cranium(p)
+    # The occiput bulges at the back.
+    d = smin(d, ellipsoid(p, (0, 0.075, 0.02), (0.055, 0.04, 0.055)), 0.035)
     d = smin(d, ellipsoid(p, (0, -0.03, -0.048), (0.056, 0.066, 0.062)), 0.03)  # lower face
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.046, -0.058, -0.006), (0.022, 0.022, 0.016))), 0.02)
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.005, -0.068), (0.02, 0.036, 0.03))), 0.025)
@@ -379,21 +385,22 @@ def whiskers(rng, count):
     keep &= z < -0.1 + 0.5 * (ax - 0.42)  # clear of the cheekbones
     keep &= ~((ax < 0.62) & (z > -0.45))  # and of the cheeks beside the nose
     keep &= ~((y > -0.42) & (z > -0.44))  # and of the ears: they grow from below the lobe
-    dirs = dirs[keep][:count]
-    roots = roots_on_skin(dirs)
+    roots = roots_on_skin(dirs[keep])
+    # The sideburns stop short of the ear, which stays bare.
+    roots = roots[roots[:, 1] < -0.024][:count]
     n = len(roots)
     normals = gradient(head_field, roots)
     side = np.sign(roots[:, 0])
     down = np.stack([side * 0.25, np.full(n, -0.35), np.full(n, -1.0)], axis=1)
-    lengths = rng.uniform(0.02, 0.04, n)
+    lengths = rng.uniform(0.014, 0.03, n)
     lock = rng.integers(0, 400, n)
-    lean = rng.normal(0, 0.3, (400, 3))[lock]
+    lean = rng.normal(0, 0.2, (400, 3))[lock]
 
     def bend(p, d, t):
-        return np.stack([side * 0.2, np.full(len(p), -0.2), np.full(len(p), -1.0)], axis=1) + lean
+        return np.stack([side * 0.15, np.full(len(p), -0.3), np.full(len(p), -1.0)], axis=1) + lean
 
     # Coarse old hair kinks: the locks stand apart instead of lying in a sheet.
-    return grow(roots, down + normals * 0.3, lengths, 8, bend, 0.001, rng, stiffness=0.75, jitter=0.07)
+    return grow(roots, down + normals * 0.15, lengths, 8, bend, 0.001, rng, stiffness=0.75, jitter=0.06)
 
 
 def stubble(rng, count):
@@ -415,29 +422,75 @@ def stubble(rng, count):
                 stiffness=0.7, jitter=0.2)
 
 
-def scalp(rng, count):
-    """Short grey hair round the sides and back of a bald crown."""
-    dirs = rng.normal(0, 1, (count * 4, 3))
+def scalp_roots(rng, count, keep):
+    """Roots spread evenly over the scalp where keep(points) allows."""
+    dirs = rng.normal(0, 1, (count * 6, 3))
+    dirs[:, 2] = np.abs(dirs[:, 2]) * 1.2 - 0.35
     dirs /= np.linalg.norm(dirs, axis=1)[:, None]
-    x, y, z = dirs[:, 0], dirs[:, 1], dirs[:, 2]
-    keep = (z > -0.25) & (z < 0.5 + 0.25 * y) & (y > -0.25)
-    keep &= ~((y < 0.15) & (np.abs(x) > 0.6) & (z < 0.2))  # the ears
-    keep &= (z < 0.38 + 0.2 * y) | (rng.uniform(0, 1, len(z)) < 0.12)  # thinning towards the top
-    dirs = dirs[keep][:count]
     roots = roots_on_skin(dirs)
-    n = len(roots)
+    return roots[keep(roots)][:count]
+
+
+def haired(p, rng):
+    """Where an old man's hair still grows: a hairline receding at the
+    temples, the sides and back down to the nape, none on the ears. The
+    edges are ragged, the way a hairline thins out."""
+    x, y, z = np.abs(p[:, 0]), p[:, 1], p[:, 2] + rng.normal(0, 0.006, len(p))
+    hairline = 0.094 - 0.05 * smoothstep(0.03, 0.07, x) + 0.012 * smoothstep(0.01, 0.04, x) * (1 - smoothstep(0.05, 0.07, x))
+    face = (y < -0.03) & (z < hairline)
+    temple = (y < 0.0 - 0.6 * (z - 0.02)) & (x > 0.05) & (z < 0.04)
+    ear = (x > 0.06) & (y > -0.02) & (y < 0.045) & (z < 0.042) & (z > -0.045)
+    nape = z < -0.045 + 0.3 * np.clip(-y, 0, None)
+    return ~face & ~temple & ~ear & ~nape & (y > -0.09)
+
+
+def on_top(p):
+    return smoothstep(0.07, 0.1, p[:, 2]) * smoothstep(0.04, 0.0, np.abs(p[:, 0]) - 0.02)
+
+
+def combed(roots, tangent_to, rng):
+    """The start direction of a hair combed the way tangent_to points,
+    flat along the scalp with a little rise off it."""
     normals = gradient(head_field, roots)
-    back = np.tile(np.array([0.0, 1.0, -0.5]), (n, 1))
-    back[:, 0] = roots[:, 0] * 4
-    tangent = back - normals * np.sum(back * normals, axis=1)[:, None]
-    lengths = rng.uniform(0.016, 0.034, n)
+    tangent = tangent_to - normals * np.sum(tangent_to * normals, axis=1)[:, None]
+    tangent /= np.maximum(np.linalg.norm(tangent, axis=1)[:, None], 1e-9)
+    return tangent + normals * rng.uniform(0.05, 0.35, (len(roots), 1))
+
+
+def scalp(rng, count):
+    """Short grey hair at the sides and back, brushed back and down over
+    the ears' tops and lying in a shallow, fuzzy layer."""
+    roots = scalp_roots(rng, count, lambda q: haired(q, rng) & (rng.uniform(0, 1, len(q)) > on_top(q)))
+    n = len(roots)
+    back = np.stack([roots[:, 0] * 2.5, np.full(n, 1.0), np.full(n, -0.55)], axis=1)
+    lengths = rng.uniform(0.01, 0.024, n)
 
     def bend(p, d, t):
         nrm = gradient(head_field, p)
         flat = d - nrm * np.sum(d * nrm, axis=1)[:, None]
-        return flat + np.array([0, 0.3, -0.6])
+        return flat + np.array([0, 0.35, -0.5])
 
-    return grow(roots, tangent + normals * 0.12, lengths, 6, bend, 0.0009, rng, stiffness=0.7, jitter=0.04)
+    layers = []
+    for lift, part in zip((0.0012, 0.0026, 0.0042), np.array_split(np.arange(n), 3)):
+        layers.append(grow(roots[part], combed(roots[part], back[part], rng), lengths[part], 6, bend,
+                           lift, rng, stiffness=0.72, jitter=0.06))
+    return np.concatenate(layers)
+
+
+def thin_top(rng, count):
+    """The thinning hair over the crown, longer and combed straight back,
+    so the scalp shows between the strands."""
+    roots = scalp_roots(rng, count, lambda q: haired(q, rng) & (rng.uniform(0, 1, len(q)) < on_top(q) * 0.9))
+    n = len(roots)
+    back = np.stack([roots[:, 0] * 0.8, np.full(n, 1.0), np.full(n, 0.1)], axis=1)
+    lengths = rng.uniform(0.035, 0.065, n)
+
+    def bend(p, d, t):
+        nrm = gradient(head_field, p)
+        flat = d - nrm * np.sum(d * nrm, axis=1)[:, None]
+        return flat + np.array([0, 0.25, -0.25]) * t
+
+    return grow(roots, combed(roots, back, rng), lengths, 9, bend, 0.0014, rng, stiffness=0.82, jitter=0.03)
 
 
 def crown_wisps(rng, count):
@@ -1076,15 +1129,15 @@ def paper_fibres(v, rng, scale):
 
 
 def dust_and_scratches(v, rng, scale):
-    """Dust on the negative prints white, a few specks on the print dark,
-    and a few fine hairline scratches."""
+    """Mostly dark flecks in the emulsion, a rare pale speck of dust on the
+    negative, and a few fine hairline scratches."""
     h, w = v.shape
     yy, xx = np.mgrid[0:h, 0:w]
     marks = np.zeros((h, w))
-    for _ in range(40):
+    for _ in range(14):
         y, x = rng.uniform(0, h), rng.uniform(0, w)
-        r = rng.uniform(0.6, 1.8) * scale * (1.8 if rng.uniform() < 0.1 else 1)
-        sign = 1 if rng.uniform() < 0.8 else -0.6
+        r = rng.uniform(0.5, 1.1) * scale
+        sign = 0.5 if rng.uniform() < 0.25 else -0.8
         marks += sign * rng.uniform(0.3, 1) * np.exp(-((yy - y) ** 2 + (xx - x) ** 2) / (2 * r * r))
     for _ in range(3):
         y0, x0 = rng.uniform(0, h), rng.uniform(0, w)
@@ -1152,8 +1205,11 @@ def main():
     white_hair = hair_material("White moustache", 0.3, roughness=0.38)
     strand_object(scene, "Moustache", clumped(moustache(rng, 1400), 20, 0.0016, rng), 0.00012, white_hair)
     strand_object(scene, "Brows", brows(rng, 2600), 0.00008, grey_hair)
-    strand_object(scene, "Scalp hair", clumped(scalp(rng, 2400), 14, 0.001, rng), 0.00006, white_hair)
-    strand_object(scene, "Crown wisps", crown_wisps(rng, 260), 0.00004, white_hair)
+    pepper = hair_material("Salt and pepper", 0.4, roughness=0.35)
+    strand_object(scene, "Scalp hair", clumped(scalp(rng, 3600), 10, 0.0012, rng), 0.00005, pepper)
+    strand_object(scene, "Thin top", clumped(thin_top(rng, 900), 5, 0.0015, rng, tightness=0.8), 0.00004,
+                  white_hair)
+    strand_object(scene, "Crown wisps", crown_wisps(rng, 120), 0.00003, white_hair)
     strand_object(scene, "Whiskers", clumped(whiskers(rng, 1800), 20, 0.0026, rng), 0.0001, white_hair)
     strand_object(scene, "Stubble", stubble(rng, 7000), 0.000035, grey_hair)
 
@@ -1179,8 +1235,19 @@ def main():
     studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.6, 30, (1.0, 0.97, 0.92))
     studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
     studio.area_light(scene, "Rim", (0.45, 0.8, 0.3), (0, 0, 0.02), 0.2, 6)
-    # A faint source beside the lens puts a catchlight in the eyes.
-    studio.area_light(scene, "Catch", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.2, 6.0)
+    # A soft source beside the lens opens up the shadow side a little.
+    front = studio.area_light(scene, "Front", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.2, 6.0)
+    front.visible_glossy = False
+    # A kicker from behind on the near side draws the ear and the edge of
+    # the hair out of the shadow.
+    studio.area_light(scene, "Kicker", (0.85, 0.4, 0.1), (0.07, 0.01, -0.02), 0.3, 3.0)
+    # A small bright source above the lens puts a catchlight in the wet
+    # eyes; it lights nothing else, so the key keeps its modelling.
+    catch = studio.area_light(scene, "Catch", tuple(camera_at + Vector((-0.12, 0.05, 0.16))), (0, 0, 0.0),
+                              0.08, 9.0)
+    catch.visible_diffuse = False
+    catch.visible_transmission = False
+    catch.visible_volume_scatter = False
     # The backdrop is lit behind the shadowed side of the face, to part it from the dark.
     studio.area_light(scene, "Backdrop", (-0.1, 0.5, -0.35), (0.3, 1.4, 0.05), 0.5, 9.0)
     studio.camera(scene, camera_at, (0.01, 0, -0.1), 85, fstop=2.8,
