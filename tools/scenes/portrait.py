@@ -761,8 +761,8 @@ def wool_material():
     # Slightly lighter, worn yarn on the raised ribs.
     tone = nodes.new("ShaderNodeMapRange")
     tone.inputs["From Max"].default_value = 2.0
-    tone.inputs["To Min"].default_value = 0.02
-    tone.inputs["To Max"].default_value = 0.05
+    tone.inputs["To Min"].default_value = 0.03
+    tone.inputs["To Max"].default_value = 0.07
     links.new(cloth, tone.inputs["Value"])
     links.new(tone.outputs["Result"], bsdf.inputs["Base Color"])
 
@@ -870,6 +870,22 @@ def star(scene, side, degrees, radius, z, material, size=0.0042):
     return obj
 
 
+def button(spot, normal, material, radius=0.0072):
+    """A domed metal button standing on a flat rim, sewn on above the cloth."""
+    facing = Vector(normal).to_track_quat("Z", "Y").to_euler()
+    base = Vector(spot) + Vector(normal) * 0.0025
+    bpy.ops.mesh.primitive_uv_sphere_add(segments=32, ring_count=16, radius=radius, location=base,
+                                         rotation=facing)
+    dome = bpy.context.active_object
+    dome.scale = (1, 1, 0.42)
+    bpy.ops.object.shade_smooth()
+    studio.assign(dome, material)
+    bpy.ops.mesh.primitive_torus_add(major_radius=radius * 0.97, minor_radius=radius * 0.13,
+                                     major_segments=48, minor_segments=8, location=base, rotation=facing)
+    bpy.ops.object.shade_smooth()
+    studio.assign(bpy.context.active_object, material)
+
+
 def facing_material():
     material, nodes, links, bsdf = studio.node_material("Collar facing")
     bsdf.inputs["Base Color"].default_value = (0.03, 0.025, 0.022, 1)
@@ -893,7 +909,7 @@ def uniform(scene, wool, braid, brass):
     folds.noise_depth = 3
     creases = body.modifiers.new("Folds", "DISPLACE")
     creases.texture = folds
-    creases.strength = 0.007
+    creases.strength = 0.011
     # Cloth hangs: sample the folds through a frame stretched vertically.
     drape = bpy.data.objects.new("Drape", None)
     scene.collection.objects.link(drape)
@@ -935,18 +951,21 @@ def uniform(scene, wool, braid, brass):
     bpy.ops.mesh.primitive_torus_add(major_radius=0.0685, minor_radius=0.0025, location=(0, 0.016, -0.093),
                                      major_segments=96)
     trim = bpy.context.active_object
-    trim.scale = (1.05, 1.0, 1.0)
+    trim.scale = (1.05, 1.0, 0.7)
+    # The braid runs round the front of the collar only; further round it
+    # would show as a lit stub past the whiskers against the dark.
+    bpy.ops.object.mode_set(mode="EDIT")
+    bm = bmesh.from_edit_mesh(trim.data)
+    bmesh.ops.delete(bm, geom=[v for v in bm.verts if v.co.y > -0.032], context="VERTS")
+    bmesh.update_edit_mesh(trim.data)
+    bpy.ops.object.mode_set(mode="OBJECT")
     bpy.ops.object.shade_smooth()
     studio.assign(trim, braid)
     # A row of buttons down the front of the tunic.
     for i in range(5):
         z = -0.2 - i * 0.07
-        spot = surface(torso_field, (0, 0.02, z), np.array([[0.0, -1.0, 0.0]]))[0]
-        bpy.ops.mesh.primitive_uv_sphere_add(radius=0.009, location=spot)
-        button = bpy.context.active_object
-        button.scale = (1, 0.5, 1)
-        bpy.ops.object.shade_smooth()
-        studio.assign(button, brass)
+        spot = surface(torso_field, (0, 0.02, z), np.array([[0.0, -1.0, 0.0]]))
+        button(spot[0], gradient(torso_field, spot)[0], brass)
     # Shoulder boards.
     for side in (-1, 1):
         spot = surface(torso_field, (0, 0.02, -0.4), np.array([[side * 0.75, 0.05, 0.66]]))[0]
@@ -961,6 +980,8 @@ def uniform(scene, wool, braid, brass):
     # Collar patches of lighter cloth, three stars on each, either side of
     # the opening.
     facing = facing_material()
+    # Struck stars, satin rather than polished, so every facet holds some light.
+    insignia = metal_material("Insignia", (0.75, 0.62, 0.38), 0.42)
     for side in (-1, 1):
         patch = collar_strip(scene, "Collar patch", side, 8, 44, 0.0668, -0.155, -0.1)
         solid = patch.modifiers.new("Cloth", "SOLIDIFY")
@@ -968,8 +989,8 @@ def uniform(scene, wool, braid, brass):
         solid.offset = 0.0
         patch.modifiers.new("Smooth", "SUBSURF").levels = 1
         studio.assign(patch, facing)
-        for degrees, z in ((18, -0.137), (34, -0.137), (26, -0.117)):
-            star(scene, side, degrees, 0.0686, z, brass)
+        for degrees, z in ((18, -0.137), (34, -0.137), (26, -0.118)):
+            star(scene, side, degrees, 0.0686, z, insignia, size=0.0036)
     # Two medals on the left breast.
     for i, x in enumerate((0.065, 0.095)):
         spot = surface(torso_field, (x, 0.02, -0.3), np.array([[0.0, -1.0, 0.0]]))[0]
@@ -1117,9 +1138,20 @@ def uneven_development(v, rng, scale):
     corner came out denser."""
     h, w = v.shape
     yy, xx = np.mgrid[0:h, 0:w] / np.array([h, w])[:, None, None]
-    density = (1 + 0.05 * smooth_noise(rng, (h, w), 70 * scale)
-               + 0.018 * smooth_noise(rng, (h, w), 14 * scale) - 0.05 * (xx * 0.6 + yy * 0.4 - 0.5))
+    density = (1 + 0.07 * smooth_noise(rng, (h, w), 70 * scale)
+               + 0.03 * smooth_noise(rng, (h, w), 14 * scale)
+               + 0.015 * smooth_noise(rng, (h, w), 4 * scale) - 0.06 * (xx * 0.6 + yy * 0.4 - 0.5))
     return v * density
+
+
+def silvering(v, rng, scale):
+    """Old silver prints tarnish from the edges in: the deep shadows near
+    the border take on a faint, patchy metallic veil."""
+    h, w = v.shape
+    yy, xx = np.mgrid[0:h, 0:w]
+    edge = np.minimum(np.minimum(yy, h - 1 - yy) / h, np.minimum(xx, w - 1 - xx) / w)
+    veil = np.exp(-edge / 0.06) * np.clip(0.6 + 0.5 * smooth_noise(rng, (h, w), 10 * scale), 0, None)
+    return v + 0.05 * veil * (1 - smoothstep(0.05, 0.4, v))
 
 
 def paper_fibres(v, rng, scale):
@@ -1161,6 +1193,7 @@ def aged(v, rng):
     scale = v.shape[0] / 600
     v = halation(v, scale)
     v = uneven_development(v, rng, scale)
+    v = silvering(v, rng, scale)
     v = paper_fibres(v, rng, scale)
     v = dust_and_scratches(v, rng, scale)
     return np.clip(v, 0, 1)
@@ -1204,7 +1237,9 @@ def main():
     grey_hair = hair_material("Grey hair", 0.4)
     white_hair = hair_material("White moustache", 0.3, roughness=0.38)
     strand_object(scene, "Moustache", clumped(moustache(rng, 1400), 20, 0.0016, rng), 0.00012, white_hair)
-    strand_object(scene, "Brows", brows(rng, 2600), 0.00008, grey_hair)
+    # Old brows go grey too, wiry and mixed with a few dark hairs.
+    brow_hair = hair_material("Grey brows", 0.3, roughness=0.36)
+    strand_object(scene, "Brows", brows(rng, 2200), 0.00008, brow_hair)
     pepper = hair_material("Salt and pepper", 0.4, roughness=0.35)
     strand_object(scene, "Scalp hair", clumped(scalp(rng, 3600), 10, 0.0012, rng), 0.00005, pepper)
     strand_object(scene, "Thin top", clumped(thin_top(rng, 900), 5, 0.0015, rng, tightness=0.8), 0.00004,
@@ -1214,7 +1249,7 @@ def main():
     strand_object(scene, "Stubble", stubble(rng, 7000), 0.000035, grey_hair)
 
     uniform(scene, wool_material(), metal_material("Braid", (0.55, 0.45, 0.25), 0.45),
-            metal_material("Brass", (0.7, 0.55, 0.3), 0.25))
+            metal_material("Brass", (0.7, 0.55, 0.3), 0.16))
 
     # Painted canvas backdrop, dark, with a faint pool of light behind the head.
     bpy.ops.mesh.primitive_plane_add(size=5, location=(0, 1.4, -0.3), rotation=(math.pi / 2, 0, 0))
@@ -1233,7 +1268,9 @@ def main():
 
     camera_at = Vector((0.39, -1.2, 0.0))
     studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.6, 30, (1.0, 0.97, 0.92))
-    studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
+    fill = studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
+    # Its broad reflection would spread over the domed buttons.
+    fill.visible_glossy = False
     studio.area_light(scene, "Rim", (0.45, 0.8, 0.3), (0, 0, 0.02), 0.2, 6)
     # A soft source beside the lens opens up the shadow side a little.
     front = studio.area_light(scene, "Front", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.2, 6.0)
@@ -1244,7 +1281,7 @@ def main():
     # A small bright source above the lens puts a catchlight in the wet
     # eyes; it lights nothing else, so the key keeps its modelling.
     catch = studio.area_light(scene, "Catch", tuple(camera_at + Vector((-0.12, 0.05, 0.16))), (0, 0, 0.0),
-                              0.08, 9.0)
+                              0.08, 14.0)
     catch.visible_diffuse = False
     catch.visible_transmission = False
     catch.visible_volume_scatter = False
