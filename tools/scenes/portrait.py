@@ -626,7 +626,7 @@ def skin_material():
     bump_wr.inputs["Distance"].default_value = 0.0008
     links.new(forehead.outputs[0], bump_wr.inputs["Height"])
     bump_cr = nodes.new("ShaderNodeBump")
-    bump_cr.inputs["Strength"].default_value = 0.45
+    bump_cr.inputs["Strength"].default_value = 0.6
     bump_cr.inputs["Distance"].default_value = 0.0003
     links.new(creases.outputs["Fac"], bump_cr.inputs["Height"])
     links.new(bump_wr.outputs["Normal"], bump_cr.inputs["Normal"])
@@ -888,7 +888,7 @@ def button(spot, normal, material, radius=0.0072):
 
 def facing_material():
     material, nodes, links, bsdf = studio.node_material("Collar facing")
-    bsdf.inputs["Base Color"].default_value = (0.03, 0.025, 0.022, 1)
+    bsdf.inputs["Base Color"].default_value = (0.05, 0.042, 0.036, 1)
     bsdf.inputs["Roughness"].default_value = 0.9
     bsdf.inputs["Sheen"].default_value = 1.0
     bsdf.inputs["Specular"].default_value = 0.2
@@ -1236,7 +1236,9 @@ def main():
 
     grey_hair = hair_material("Grey hair", 0.4)
     white_hair = hair_material("White moustache", 0.3, roughness=0.38)
-    strand_object(scene, "Moustache", clumped(moustache(rng, 1400), 20, 0.0016, rng), 0.00012, white_hair)
+    # The moustache has gone greyer than the whiskers, the way they often do.
+    moustache_hair = hair_material("Grey moustache", 0.22, roughness=0.38)
+    strand_object(scene, "Moustache", clumped(moustache(rng, 1400), 20, 0.0016, rng), 0.00012, moustache_hair)
     # Old brows go grey too, wiry and mixed with a few dark hairs.
     brow_hair = hair_material("Grey brows", 0.3, roughness=0.36)
     strand_object(scene, "Brows", brows(rng, 2200), 0.00008, brow_hair)
