@@ -64,7 +64,7 @@ def age_lines(p):
     furrow = smoothstep(0.72, 1.0, np.cos(2 * np.pi * phase))
     furrow *= smoothstep(0.03, 0.042, z) * (1 - smoothstep(0.078, 0.09, z)) * (1 - smoothstep(0.035, 0.058, x))
     furrow *= 0.6 + 0.4 * np.sin(p[:, 0] * 90 + z * 300) ** 2
-    depth = 0.0017 * furrow * front
+    depth = 0.0022 * furrow * front
     # Two upright frown lines above the nose.
     frown = np.exp(-(((x - 0.0065) / 0.0011) ** 2)) * smoothstep(0.012, 0.018, z) * (1 - smoothstep(0.03, 0.038, z))
     depth += 0.0006 * frown * front
@@ -114,7 +114,7 @@ def face_relief(p):
     broad = (np.sin(x * 97 + 0.4) * np.sin(z * 83 - 1.3) + 0.5 * np.sin(x * 151 - z * 127 + y * 60 + 2.2))
     nose = np.exp(-((x / 0.014) ** 2 + ((y + 0.106) / 0.014) ** 2 + ((z + 0.03) / 0.014) ** 2))
     bumps = np.sin(x * 1700 + 1.1) * np.sin(z * 1500 + 0.3) * np.sin(y * 1300 - 0.7)
-    return -0.0005 * broad * front - 0.00028 * bumps * nose
+    return -0.0008 * broad * front - 0.00028 * bumps * nose
 
 
 def lopsided(p):
