@@ -886,6 +886,26 @@ def button(spot, normal, material, radius=0.0072):
     studio.assign(bpy.context.active_object, material)
 
 
+def ribbon_material():
+    """Medal ribbon: bands of light and dark silk across its width."""
+    material, nodes, links, bsdf = studio.node_material("Ribbon")
+    coords = nodes.new("ShaderNodeTexCoord")
+    bands = nodes.new("ShaderNodeTexWave")
+    bands.bands_direction = "X"
+    bands.inputs["Scale"].default_value = 1.1
+    links.new(coords.outputs["Generated"], bands.inputs["Vector"])
+    ramp = nodes.new("ShaderNodeValToRGB")
+    ramp.color_ramp.interpolation = "CONSTANT"
+    ramp.color_ramp.elements[0].color = (0.05, 0.04, 0.035, 1)
+    ramp.color_ramp.elements[1].position = 0.5
+    ramp.color_ramp.elements[1].color = (0.3, 0.28, 0.24, 1)
+    links.new(bands.outputs["Fac"], ramp.inputs["Fac"])
+    links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf.inputs["Roughness"].default_value = 0.45
+    bsdf.inputs["Sheen"].default_value = 0.5
+    return material
+
+
 def facing_material():
     material, nodes, links, bsdf = studio.node_material("Collar facing")
     bsdf.inputs["Base Color"].default_value = (0.05, 0.042, 0.036, 1)
@@ -991,17 +1011,34 @@ def uniform(scene, wool, braid, brass):
         studio.assign(patch, facing)
         for degrees, z in ((18, -0.137), (34, -0.137), (26, -0.118)):
             star(scene, side, degrees, 0.0686, z, insignia, size=0.0036)
-    # Two medals on the left breast.
-    for i, x in enumerate((0.065, 0.095)):
-        spot = surface(torso_field, (x, 0.02, -0.3), np.array([[0.0, -1.0, 0.0]]))[0]
-        bpy.ops.mesh.primitive_cylinder_add(vertices=32, radius=0.011, depth=0.003,
-                                            location=spot + np.array((0, -0.004, -0.02)),
-                                            rotation=(math.pi / 2, 0, 0))
-        studio.assign(bpy.context.active_object, brass)
-        bpy.ops.mesh.primitive_cube_add(location=spot + np.array((0, -0.002, 0.0)))
+    # Two medals on the left breast, high enough to be in the picture,
+    # each hung from a striped ribbon.
+    stripes = ribbon_material()
+    # Worn medals: struck bronze, not a mirror, so each disc holds the key.
+    bronze = metal_material("Medal", (0.45, 0.36, 0.23), 0.34)
+    for x in (0.056, 0.082):
+        top = surface(torso_field, (x, 0.02, -0.226), np.array([[0.0, -1.0, 0.0]]))
+        normal = Vector(gradient(torso_field, top)[0])
+        turn = normal.to_track_quat("Z", "Y")
+        down = turn @ Vector((0, -1, 0))
+        spot = Vector(top[0]) + normal * 0.005
+        bpy.ops.mesh.primitive_cube_add(location=spot, rotation=turn.to_euler())
         ribbon = bpy.context.active_object
-        ribbon.scale = (0.011, 0.002, 0.011)
-        studio.assign(ribbon, facing)
+        ribbon.scale = (0.0085, 0.012, 0.001)
+        bevel = ribbon.modifiers.new("Round", "BEVEL")
+        bevel.width = 0.0006
+        studio.assign(ribbon, stripes)
+        disc = spot + down * 0.021 + normal * 0.001
+        bpy.ops.mesh.primitive_cylinder_add(vertices=40, radius=0.0085, depth=0.0022, location=disc,
+                                            rotation=turn.to_euler())
+        bevel = bpy.context.active_object.modifiers.new("Round", "BEVEL")
+        bevel.width = 0.0007
+        bevel.segments = 2
+        studio.assign(bpy.context.active_object, bronze)
+        bpy.ops.mesh.primitive_torus_add(major_radius=0.0078, minor_radius=0.0009, major_segments=40,
+                                         minor_segments=6, location=disc + normal * 0.0011,
+                                         rotation=turn.to_euler())
+        studio.assign(bpy.context.active_object, bronze)
 
 
 def silver_print(scene):
@@ -1269,7 +1306,7 @@ def main():
     studio.assign(backdrop, canvas)
 
     camera_at = Vector((0.39, -1.2, 0.0))
-    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.6, 30, (1.0, 0.97, 0.92))
+    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.9, 30, (1.0, 0.97, 0.92))
     fill = studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
     # Its broad reflection would spread over the domed buttons.
     fill.visible_glossy = False
