@@ -886,6 +886,50 @@ def button(spot, normal, material, radius=0.0072):
     studio.assign(bpy.context.active_object, material)
 
 
+def pocket_flap(scene, body, side, wool, brass, width=0.08, height=0.026, point=0.008):
+    """A breast pocket's flap, pointed in the middle, laid onto the cloth
+    with a small button at its point."""
+    centre = surface(torso_field, (side * 0.088, 0.02, -0.27), np.array([[0.0, -1.0, 0.0]]))
+    normal = Vector(gradient(torso_field, centre)[0])
+    turn = normal.to_track_quat("Z", "Y")
+    bm = bmesh.new()
+    columns, rows = 16, 5
+    grid = []
+    for j in range(rows + 1):
+        row = []
+        for i in range(columns + 1):
+            u = i / columns * 2 - 1
+            depth = height + point * (1 - abs(u))
+            row.append(bm.verts.new((u * width / 2, -depth * j / rows, 0)))
+        grid.append(row)
+    for j in range(rows):
+        for i in range(columns):
+            bm.faces.new((grid[j][i], grid[j + 1][i], grid[j + 1][i + 1], grid[j][i + 1]))
+    mesh = bpy.data.meshes.new("Pocket flap")
+    bm.to_mesh(mesh)
+    bm.free()
+    for polygon in mesh.polygons:
+        polygon.use_smooth = True
+    flap = bpy.data.objects.new("Pocket flap", mesh)
+    scene.collection.objects.link(flap)
+    flap.location = Vector(centre[0]) + normal * 0.01
+    flap.rotation_euler = turn.to_euler()
+    onto = flap.modifiers.new("Onto cloth", "SHRINKWRAP")
+    onto.target = body
+    onto.wrap_mode = "OUTSIDE_SURFACE"
+    onto.offset = 0.0012
+    cloth = flap.modifiers.new("Cloth", "SOLIDIFY")
+    cloth.thickness = 0.0022
+    edge = flap.modifiers.new("Round", "BEVEL")
+    edge.width = 0.0008
+    edge.segments = 2
+    studio.assign(flap, wool)
+    tip = Vector(centre[0]) + turn @ Vector((0, -(height + point) * 0.72, 0))
+    tip = surface(torso_field, (tip.x, 0.02, tip.z), np.array([[0.0, -1.0, 0.0]]))
+    # Raised by the flap's thickness and the folds under it.
+    button(tip[0] + np.array(normal) * 0.0035, gradient(torso_field, tip)[0], brass, radius=0.0052)
+
+
 def ribbon_material():
     """Medal ribbon: bands of light and dark silk across its width."""
     material, nodes, links, bsdf = studio.node_material("Ribbon")
@@ -1011,6 +1055,8 @@ def uniform(scene, wool, braid, brass):
         studio.assign(patch, facing)
         for degrees, z in ((18, -0.137), (34, -0.137), (26, -0.118)):
             star(scene, side, degrees, 0.0686, z, insignia, size=0.0036)
+    for side in (-1, 1):
+        pocket_flap(scene, body, side, wool, brass)
     # Two medals on the left breast, high enough to be in the picture,
     # each hung from a striped ribbon.
     stripes = ribbon_material()
