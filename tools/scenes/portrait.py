@@ -654,16 +654,12 @@ def eye_material():
     ramp = nodes.new("ShaderNodeValToRGB")
     ramp.color_ramp.interpolation = "EASE"
     elements = ramp.color_ramp.elements
-    elements[0].position = 0.0
-    elements[0].color = (0.005, 0.005, 0.005, 1)
-    elements[1].position = 0.3
-    elements[1].color = (0.06, 0.07, 0.08, 1)
-    e = elements.new(0.47)
-    e.color = (0.12, 0.13, 0.14, 1)
-    e = elements.new(0.52)
-    e.color = (0.26, 0.24, 0.22, 1)
-    e = elements.new(1.0)
-    e.color = (0.2, 0.17, 0.15, 1)
+    # Pupil, a pale grey iris with a dark ring round it, then the white.
+    for position, grey in ((0.0, 0.004), (0.2, 0.008), (0.25, 0.11), (0.42, 0.17), (0.47, 0.05),
+                           (0.53, 0.28), (1.0, 0.22)):
+        e = elements[0] if position == 0.0 else elements[1] if position == 0.2 else elements.new(position)
+        e.position = position
+        e.color = (grey, grey, grey * 0.95, 1)
     scale = nodes.new("ShaderNodeMath")
     scale.operation = "DIVIDE"
     scale.inputs[1].default_value = EYE_RADIUS
@@ -1303,6 +1299,7 @@ def age_print(path):
 
 def main():
     scene = studio.empty_scene()
+    camera_at = Vector((0.39, -1.2, 0.0))
     rng = np.random.default_rng(3)
     scene.world.use_nodes = True
     scene.world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.002, 0.002, 0.002, 1)
@@ -1314,6 +1311,8 @@ def main():
         bpy.ops.mesh.primitive_uv_sphere_add(segments=48, ring_count=24, radius=EYE_RADIUS,
                                              location=tuple(centre))
         ball = bpy.context.active_object
+        # He looks into the lens.
+        ball.rotation_euler = (camera_at - Vector(centre)).to_track_quat("-Y", "Z").to_euler()
         bpy.ops.object.shade_smooth()
         studio.assign(ball, eye)
 
@@ -1351,7 +1350,6 @@ def main():
     bsdf.inputs["Roughness"].default_value = 0.9
     studio.assign(backdrop, canvas)
 
-    camera_at = Vector((0.39, -1.2, 0.0))
     studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.9, 30, (1.0, 0.97, 0.92))
     fill = studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
     # Its broad reflection would spread over the domed buttons.
