@@ -570,11 +570,13 @@ def skin_material():
     links.new(spotted.outputs["Color"], flushed.inputs["Color1"])
     links.new(flushed.outputs["Color"], bsdf.inputs["Base Color"])
     shine = nodes.new("ShaderNodeMapRange")
-    shine.inputs["To Min"].default_value = 0.32
-    shine.inputs["To Max"].default_value = 0.62
+    shine.inputs["To Min"].default_value = 0.38
+    shine.inputs["To Max"].default_value = 0.66
     links.new(blotch.outputs["Fac"], shine.inputs["Value"])
     links.new(shine.outputs["Result"], bsdf.inputs["Roughness"])
-    bsdf.inputs["Subsurface"].default_value = 0.08
+    # Light spreads a few millimetres in skin, not a centimetre: more
+    # makes wax of it and blurs away the creases.
+    bsdf.inputs["Subsurface"].default_value = 0.035
     bsdf.inputs["Subsurface Radius"].default_value = (0.12, 0.05, 0.03)
     bsdf.inputs["Subsurface Color"].default_value = (0.8, 0.35, 0.25, 1)
     bsdf.inputs["Specular"].default_value = 0.4
