@@ -811,7 +811,19 @@ def torso_field(p):
     d = smin(d, mirrored(p, lambda q: capsule(q, (0.03, 0.03, -0.19), (0.16, 0.035, -0.262), 0.05, 0.056)), 0.05)
     d = smin(d, mirrored(p, lambda q: capsule(q, (0.17, 0.03, -0.28), (0.19, 0.04, -0.65), 0.058, 0.056)), 0.08)
     d = smin(d, capsule(p, (0, 0.015, -0.12), (0, 0.02, -0.3), 0.062, 0.07), 0.03)  # collar
-    return d
+    return d - drag_folds(p)
+
+
+def drag_folds(p):
+    """The cloth pulls from the armpits across the chest into soft
+    diagonal folds, and sags a little between the buttons."""
+    x, y, z = np.abs(p[:, 0]), p[:, 1], p[:, 2]
+    front = smoothstep(0.0, -0.06, y)
+    across = (x - 0.15) * 0.6 - (z + 0.33) * 0.8
+    near_arm = np.exp(-(((x - 0.14) / 0.05) ** 2 + ((z + 0.33) / 0.08) ** 2))
+    folds = 0.0022 * np.sin(2 * np.pi * across / 0.028) * near_arm
+    sag = 0.0012 * np.exp(-((x / 0.03) ** 2)) * np.sin(2 * np.pi * (z + 0.2) / 0.07 + np.pi / 2)
+    return (folds + sag * smoothstep(-0.17, -0.21, z)) * front
 
 
 COLLAR = (0.016, 0.066, 1.05)  # centre y, radius, widening in x
