@@ -6,10 +6,11 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QList>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <limits>
 #include <optional>
@@ -71,26 +72,38 @@ namespace {
 
 // The kilobytes on the "MemAvailable:" line of /proc/meminfo; nothing without one.
 std::optional<std::uint64_t> MemAvailableKilobytes() {
-    // Read with Qt's file class, whose code the program has in memory already:
-    // iostreams would page in a third of a megabyte of the C++ library for it.
-    QFile meminfo(QStringLiteral("/proc/meminfo"));
-    if (!meminfo.open(QIODevice::ReadOnly)) {
+    // Read with plain system calls: it runs before every decode, and neither
+    // Qt's file class (a tenth of a millisecond the first time) nor iostreams
+    // (a third of a megabyte of the C++ library paged in) is needed for it.
+    const int fd = open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    const QByteArray text = meminfo.readAll();
-    const QByteArray key = QByteArrayLiteral("MemAvailable:");
-    qsizetype line = text.startsWith(key) ? 0 : text.indexOf('\n' + key);
-    if (line < 0) {
+    char buffer[8192];
+    std::size_t size = 0;
+    ssize_t count;
+    while (size < sizeof buffer && (count = read(fd, buffer + size, sizeof buffer - size)) > 0) {
+        size += static_cast<std::size_t>(count);
+    }
+    close(fd);
+    const std::string_view text(buffer, size);
+    constexpr std::string_view key = "MemAvailable:";
+    std::size_t line = text.starts_with(key) ? 0 : text.find("\nMemAvailable:");
+    if (line == std::string_view::npos) {
         return std::nullopt;
     }
     line += line == 0 ? 0 : 1;
-    const qsizetype start = line + key.size();
-    const qsizetype end = text.indexOf('\n', start);
-    const QList<QByteArray> fields =
-        text.mid(start, end < 0 ? -1 : end - start).simplified().split(' ');
-    bool ok = false;
-    const qulonglong kilobytes = fields.value(0).toULongLong(&ok);
-    return ok ? std::optional<std::uint64_t>(kilobytes) : std::nullopt;
+    std::size_t start = line + key.size();
+    while (start < text.size() && text[start] == ' ') {
+        ++start;
+    }
+    std::uint64_t kilobytes = 0;
+    const auto [end, error] =
+        std::from_chars(text.data() + start, text.data() + text.size(), kilobytes);
+    if (error != std::errc() || end == text.data() + start) {
+        return std::nullopt;
+    }
+    return kilobytes;
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "toolkit/PictureRecord.h"
 #include "toolkit/TJPEGImage.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -317,6 +320,21 @@ void PictureDecodingTest::memoryLimitIsWhatTheSystemHas() {
     const std::uint64_t available = Platform::AvailableMemory();
     QVERIFY(available > 0);
     QVERIFY(available < std::numeric_limits<std::uint64_t>::max());
+#ifdef Q_OS_LINUX
+    // The kernel's own estimate, reclaimable caches included, not the free pages
+    // alone; it moves a little between the two reads.
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    QVERIFY(meminfo.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(meminfo.readAll());
+    const QRegularExpressionMatch line =
+        QRegularExpression(QStringLiteral("^MemAvailable:\\s+(\\d+) kB$"),
+                           QRegularExpression::MultilineOption)
+            .match(text);
+    QVERIFY(line.hasMatch());
+    const double expected = line.captured(1).toDouble() * 1024;
+    QVERIFY2(std::abs(double(available) - expected) < 0.05 * expected,
+             qPrintable(QStringLiteral("%1 against %2").arg(available).arg(expected)));
+#endif
 }
 
 void PictureDecodingTest::fitPictureRect_data() {
