@@ -74,13 +74,13 @@ def age_lines(p):
     angle = np.arctan2(z - cz, x - cx)
     rays = smoothstep(0.8, 1.0, np.cos(angle * 11 + 1.5 * np.sin(r * 260)))
     fan = smoothstep(0.003, 0.007, r) * (1 - smoothstep(0.016, 0.024, r)) * (1 - smoothstep(0.6, 1.0, np.abs(angle)))
-    depth += 0.0008 * rays * fan * smoothstep(-0.02, -0.045, y)
+    depth += 0.0012 * rays * fan * smoothstep(-0.02, -0.045, y)
     # Arcs under the lower lids.
     ex, ez = EYES[1][0], EYES[1][2]
     re_ = np.hypot(x - ex, z - ez)
     arcs = np.exp(-(((re_ - 0.0175) / 0.0011) ** 2)) + 0.7 * np.exp(-(((re_ - 0.0225) / 0.0012) ** 2))
     arcs *= smoothstep(ez - 0.004, ez - 0.012, z) * (1 - smoothstep(0.016, 0.024, np.abs(x - ex)))
-    depth += 0.0007 * arcs * front
+    depth += 0.001 * arcs * front
     # The folds from the wings of the nose down past the mouth corners.
     t = (-0.03 - z) / 0.045
     fold_x = 0.019 + 0.014 * np.clip(t, 0.0, 1.0)
@@ -431,17 +431,27 @@ def scalp_roots(rng, count, keep):
     return roots[keep(roots)][:count]
 
 
-def haired(p, rng):
-    """Where an old man's hair still grows: a hairline receding at the
-    temples, the sides and back down to the nape, none on the ears. The
-    edges are ragged, the way a hairline thins out."""
-    x, y, z = np.abs(p[:, 0]), p[:, 1], p[:, 2] + rng.normal(0, 0.006, len(p))
+def blobs(p, scale, seed):
+    """Smooth pseudo-noise in -1..1 over space, a few crossed waves."""
+    x, y, z = p[:, 0] * scale, p[:, 1] * scale, p[:, 2] * scale
+    return (np.sin(x * 1.3 + y * 0.7 + seed) * np.sin(y * 1.1 - z * 0.9 + 2 * seed)
+            + 0.6 * np.sin(z * 1.7 + x * 0.5 - seed) * np.sin(x * 0.8 - y * 1.9 + 0.5 * seed)) / 1.6
+
+
+def hair_density(p):
+    """How thickly an old man's hair still grows, 0 to 1: a hairline receding
+    at the temples, the sides and back down to the nape, none on the ears.
+    Every edge thins out over a couple of centimetres, so the hair fades into
+    the skin instead of sitting on it like a cap, and it grows in patches."""
+    x, y, z = np.abs(p[:, 0]), p[:, 1], p[:, 2]
+    wobble = 0.006 * blobs(p, 180, 1.0) + 0.003 * blobs(p, 520, 2.0)
     hairline = 0.094 - 0.05 * smoothstep(0.03, 0.07, x) + 0.012 * smoothstep(0.01, 0.04, x) * (1 - smoothstep(0.05, 0.07, x))
-    face = (y < -0.03) & (z < hairline)
-    temple = (y < 0.0 - 0.6 * (z - 0.02)) & (x > 0.05) & (z < 0.04)
-    ear = (x > 0.06) & (y > -0.02) & (y < 0.045) & (z < 0.042) & (z > -0.045)
-    nape = z < -0.045 + 0.3 * np.clip(-y, 0, None)
-    return ~face & ~temple & ~ear & ~nape & (y > -0.09)
+    front = smoothstep(0.0, 0.028, np.maximum(y + 0.03, z - hairline) + wobble)
+    temple = smoothstep(0.0, 0.022, np.maximum.reduce([y + 0.6 * (z - 0.02), 0.05 - x, z - 0.04]) + wobble)
+    ear = smoothstep(0.0, 0.008, np.maximum.reduce([0.06 - x, -0.02 - y, y - 0.045, z - 0.042, -0.045 - z]))
+    nape = smoothstep(0.0, 0.02, z + 0.045 - 0.3 * np.clip(-y, 0, None) + wobble)
+    patches = 0.6 + 0.4 * blobs(p, 90, 3.0)
+    return front * temple * ear * nape * patches * (y > -0.09)
 
 
 def on_top(p):
@@ -460,10 +470,11 @@ def combed(roots, tangent_to, rng):
 def scalp(rng, count):
     """Short grey hair at the sides and back, brushed back and down over
     the ears' tops and lying in a shallow, fuzzy layer."""
-    roots = scalp_roots(rng, count, lambda q: haired(q, rng) & (rng.uniform(0, 1, len(q)) > on_top(q)))
+    roots = scalp_roots(rng, count, lambda q: rng.uniform(0, 1, len(q)) < hair_density(q) * (1 - on_top(q)))
     n = len(roots)
     back = np.stack([roots[:, 0] * 2.5, np.full(n, 1.0), np.full(n, -0.55)], axis=1)
-    lengths = rng.uniform(0.01, 0.024, n)
+    # Where it thins it is also shorter: the fringe of a hairline is down.
+    lengths = rng.uniform(0.01, 0.024, n) * (0.35 + 0.65 * np.sqrt(hair_density(roots)))
 
     def bend(p, d, t):
         nrm = gradient(head_field, p)
@@ -471,7 +482,7 @@ def scalp(rng, count):
         return flat + np.array([0, 0.35, -0.5])
 
     layers = []
-    for lift, part in zip((0.0012, 0.0026, 0.0042), np.array_split(np.arange(n), 3)):
+    for lift, part in zip((0.0008, 0.0016, 0.0026), np.array_split(np.arange(n), 3)):
         layers.append(grow(roots[part], combed(roots[part], back[part], rng), lengths[part], 6, bend,
                            lift, rng, stiffness=0.72, jitter=0.06))
     return np.concatenate(layers)
@@ -480,7 +491,7 @@ def scalp(rng, count):
 def thin_top(rng, count):
     """The thinning hair over the crown, longer and combed straight back,
     so the scalp shows between the strands."""
-    roots = scalp_roots(rng, count, lambda q: haired(q, rng) & (rng.uniform(0, 1, len(q)) < on_top(q) * 0.9))
+    roots = scalp_roots(rng, count, lambda q: rng.uniform(0, 1, len(q)) < hair_density(q) * on_top(q) * 0.9)
     n = len(roots)
     back = np.stack([roots[:, 0] * 0.8, np.full(n, 1.0), np.full(n, 0.1)], axis=1)
     lengths = rng.uniform(0.035, 0.065, n)
@@ -568,7 +579,21 @@ def skin_material():
     flushed.inputs["Color2"].default_value = (0.5, 0.16, 0.13, 1)
     links.new(flush_mask.outputs["Result"], flushed.inputs["Fac"])
     links.new(spotted.outputs["Color"], flushed.inputs["Color1"])
-    links.new(flushed.outputs["Color"], bsdf.inputs["Base Color"])
+    # Blotches a centimetre across, the uneven tone of weathered old skin.
+    mottle = nodes.new("ShaderNodeTexNoise")
+    mottle.inputs["Scale"].default_value = 60.0
+    mottle.inputs["Detail"].default_value = 4.0
+    links.new(coords.outputs["Object"], mottle.inputs["Vector"])
+    mottle_mask = nodes.new("ShaderNodeMapRange")
+    mottle_mask.inputs["From Min"].default_value = 0.42
+    mottle_mask.inputs["From Max"].default_value = 0.66
+    links.new(mottle.outputs["Fac"], mottle_mask.inputs["Value"])
+    mottled = nodes.new("ShaderNodeMixRGB")
+    mottled.blend_type = "MULTIPLY"
+    mottled.inputs["Color2"].default_value = (0.78, 0.7, 0.68, 1)
+    links.new(mottle_mask.outputs["Result"], mottled.inputs["Fac"])
+    links.new(flushed.outputs["Color"], mottled.inputs["Color1"])
+    links.new(mottled.outputs["Color"], bsdf.inputs["Base Color"])
     shine = nodes.new("ShaderNodeMapRange")
     shine.inputs["To Min"].default_value = 0.38
     shine.inputs["To Max"].default_value = 0.66
@@ -637,7 +662,22 @@ def skin_material():
     bump_po.inputs["Distance"].default_value = 0.0002
     links.new(pores.outputs["Distance"], bump_po.inputs["Height"])
     links.new(bump_cr.outputs["Normal"], bump_po.inputs["Normal"])
-    links.new(bump_po.outputs["Normal"], bsdf.inputs["Normal"])
+    # Crepey old skin: a network of fine creases, lines where a noise
+    # crosses its middle, pressed in as grooves at two sizes.
+    normal = bump_po.outputs["Normal"]
+    for scale, width, strength in ((70.0, 0.03, 0.7), (170.0, 0.035, 0.45)):
+        crepe = nodes.new("ShaderNodeTexNoise")
+        crepe.inputs["Scale"].default_value = scale
+        crepe.inputs["Detail"].default_value = 3.0
+        links.new(coords.outputs["Object"], crepe.inputs["Vector"])
+        bump = nodes.new("ShaderNodeBump")
+        bump.invert = True
+        bump.inputs["Strength"].default_value = strength
+        bump.inputs["Distance"].default_value = 0.0005
+        links.new(groove(nodes, links, crepe.outputs["Fac"], 0.5, width), bump.inputs["Height"])
+        links.new(normal, bump.inputs["Normal"])
+        normal = bump.outputs["Normal"]
+    links.new(normal, bsdf.inputs["Normal"])
     return material
 
 
@@ -1280,14 +1320,32 @@ def dust_and_scratches(v, rng, scale):
     return v + 0.5 * np.clip(marks, -1, 1) * (1.05 - v)
 
 
+def soft_lens(v, scale):
+    """A period portrait lens is never quite sharp: its focus is a little
+    soft overall, and the uncorrected aberration lays a faint veil of the
+    image, out of focus, over the sharp one, which lowers the contrast of
+    fine edges and lets the lights glow."""
+    sharp = blurred(v, 0.8 * scale)
+    return 0.82 * sharp + 0.18 * blurred(v, 5 * scale)
+
+
+def emulsion_grain(v, rng, scale):
+    """The grain of a slow plate: clumps a little coarser than a pixel of
+    the final print, strongest in the middle greys."""
+    grain = 0.7 * smooth_noise(rng, v.shape, 0.9 * scale) + 0.3 * smooth_noise(rng, v.shape, 2.2 * scale)
+    return v + 0.03 * grain * np.clip(4 * v * (1 - v), 0.25, 1)
+
+
 def aged(v, rng):
     """What a century does to a print: v is the display-referred grey,
     0 to 1, rows from the top, at the render's size."""
     scale = v.shape[0] / 600
+    v = soft_lens(v, scale)
     v = halation(v, scale)
     v = uneven_development(v, rng, scale)
     v = silvering(v, rng, scale)
     v = paper_fibres(v, rng, scale)
+    v = emulsion_grain(v, rng, scale)
     v = dust_and_scratches(v, rng, scale)
     return np.clip(v, 0, 1)
 
@@ -1338,8 +1396,8 @@ def main():
     # Old brows go grey too, wiry and mixed with a few dark hairs.
     brow_hair = hair_material("Grey brows", 0.3, roughness=0.36)
     strand_object(scene, "Brows", brows(rng, 2200), 0.00008, brow_hair)
-    pepper = hair_material("Salt and pepper", 0.4, roughness=0.35)
-    strand_object(scene, "Scalp hair", clumped(scalp(rng, 3600), 10, 0.0012, rng), 0.00005, pepper)
+    pepper = hair_material("Salt and pepper", 0.3, roughness=0.35)
+    strand_object(scene, "Scalp hair", clumped(scalp(rng, 3000), 8, 0.0014, rng), 0.00005, pepper)
     strand_object(scene, "Thin top", clumped(thin_top(rng, 900), 5, 0.0015, rng, tightness=0.8), 0.00004,
                   white_hair)
     strand_object(scene, "Crown wisps", crown_wisps(rng, 120), 0.00003, white_hair)
@@ -1364,13 +1422,13 @@ def main():
     bsdf.inputs["Roughness"].default_value = 0.9
     studio.assign(backdrop, canvas)
 
-    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.9, 30, (1.0, 0.97, 0.92))
+    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.6, 30, (1.0, 0.97, 0.92))
     fill = studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
     # Its broad reflection would spread over the domed buttons.
     fill.visible_glossy = False
     studio.area_light(scene, "Rim", (0.45, 0.8, 0.3), (0, 0, 0.02), 0.2, 6)
     # A soft source beside the lens opens up the shadow side a little.
-    front = studio.area_light(scene, "Front", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.2, 6.0)
+    front = studio.area_light(scene, "Front", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.2, 4.5)
     front.visible_glossy = False
     # A kicker from behind on the near side draws the ear and the edge of
     # the hair out of the shadow.
