@@ -1394,11 +1394,11 @@ def main():
     moustache_hair = hair_material("Grey moustache", 0.22, roughness=0.38)
     strand_object(scene, "Moustache", clumped(moustache(rng, 1400), 20, 0.0016, rng), 0.00012, moustache_hair)
     # Old brows go grey too, wiry and mixed with a few dark hairs.
-    brow_hair = hair_material("Grey brows", 0.3, roughness=0.36)
-    strand_object(scene, "Brows", brows(rng, 2200), 0.00008, brow_hair)
+    brow_hair = hair_material("Grey brows", 0.22, roughness=0.36)
+    strand_object(scene, "Brows", brows(rng, 1800), 0.00008, brow_hair)
     pepper = hair_material("Salt and pepper", 0.3, roughness=0.35)
     strand_object(scene, "Scalp hair", clumped(scalp(rng, 3000), 8, 0.0014, rng), 0.00005, pepper)
-    strand_object(scene, "Thin top", clumped(thin_top(rng, 900), 5, 0.0015, rng, tightness=0.8), 0.00004,
+    strand_object(scene, "Thin top", clumped(thin_top(rng, 1300), 5, 0.0018, rng, tightness=0.8), 0.00004,
                   white_hair)
     strand_object(scene, "Crown wisps", crown_wisps(rng, 120), 0.00003, white_hair)
     strand_object(scene, "Whiskers", clumped(whiskers(rng, 1800), 20, 0.0026, rng), 0.0001, white_hair)
@@ -1422,8 +1422,8 @@ def main():
     bsdf.inputs["Roughness"].default_value = 0.9
     studio.assign(backdrop, canvas)
 
-    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.6, 30, (1.0, 0.97, 0.92))
-    fill = studio.area_light(scene, "Fill", (0.9, -1.2, 0.0), (0, 0, -0.05), 1.2, 0.8)
+    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.75, 30, (1.0, 0.97, 0.92))
+    fill = studio.area_light(scene, "Fill", (0.9, -1.1, 0.35), (0, 0, -0.05), 1.2, 1.6)
     # Its broad reflection would spread over the domed buttons.
     fill.visible_glossy = False
     studio.area_light(scene, "Rim", (0.45, 0.8, 0.3), (0, 0, 0.02), 0.2, 6)
