@@ -86,6 +86,11 @@ def age_lines(p):
     fold_x = 0.019 + 0.014 * np.clip(t, 0.0, 1.0)
     fold = np.exp(-(((x - fold_x) / 0.0022) ** 2)) * smoothstep(0.0, 0.15, t) * smoothstep(1.0, 0.75, t)
     depth += 0.0022 * fold * front
+    # Finer lines down the sagging cheeks, beside the fold and wavering.
+    for k, weight in ((1, 0.8), (2, 0.6), (3, 0.4), (4, 0.25)):
+        line_x = fold_x + 0.0045 * k + 0.0012 * np.sin(z * 160 + 2 * k)
+        line = np.exp(-(((x - line_x) / 0.0012) ** 2)) * smoothstep(0.0, 0.25, t + 0.3) * smoothstep(1.0, 0.7, t)
+        depth += 0.0008 * weight * line * front
     return depth
 
 
@@ -1002,7 +1007,7 @@ def ribbon_material():
 
 def facing_material():
     material, nodes, links, bsdf = studio.node_material("Collar facing")
-    bsdf.inputs["Base Color"].default_value = (0.05, 0.042, 0.036, 1)
+    bsdf.inputs["Base Color"].default_value = (0.07, 0.06, 0.052, 1)
     bsdf.inputs["Roughness"].default_value = 0.9
     bsdf.inputs["Sheen"].default_value = 1.0
     bsdf.inputs["Specular"].default_value = 0.2
@@ -1101,7 +1106,11 @@ def uniform(scene, wool, braid, brass):
         solid = patch.modifiers.new("Cloth", "SOLIDIFY")
         solid.thickness = 0.0012
         solid.offset = 0.0
-        patch.modifiers.new("Smooth", "SUBSURF").levels = 1
+        # Cloth edges are rounded and a little worn, never a cut card.
+        edge = patch.modifiers.new("Round", "BEVEL")
+        edge.width = 0.0012
+        edge.segments = 3
+        patch.modifiers.new("Smooth", "SUBSURF").levels = 2
         studio.assign(patch, facing)
         for degrees, z in ((18, -0.137), (34, -0.137), (26, -0.118)):
             star(scene, side, degrees, 0.0686, z, insignia, size=0.0036)
@@ -1325,15 +1334,15 @@ def soft_lens(v, scale):
     soft overall, and the uncorrected aberration lays a faint veil of the
     image, out of focus, over the sharp one, which lowers the contrast of
     fine edges and lets the lights glow."""
-    sharp = blurred(v, 0.8 * scale)
-    return 0.82 * sharp + 0.18 * blurred(v, 5 * scale)
+    sharp = blurred(v, 0.7 * scale)
+    return 0.88 * sharp + 0.12 * blurred(v, 6 * scale)
 
 
 def emulsion_grain(v, rng, scale):
     """The grain of a slow plate: clumps a little coarser than a pixel of
     the final print, strongest in the middle greys."""
     grain = 0.7 * smooth_noise(rng, v.shape, 0.9 * scale) + 0.3 * smooth_noise(rng, v.shape, 2.2 * scale)
-    return v + 0.03 * grain * np.clip(4 * v * (1 - v), 0.25, 1)
+    return v + 0.04 * grain * np.clip(4 * v * (1 - v), 0.25, 1)
 
 
 def aged(v, rng):
@@ -1434,12 +1443,15 @@ def main():
     # the hair out of the shadow.
     studio.area_light(scene, "Kicker", (0.85, 0.4, 0.1), (0.07, 0.01, -0.02), 0.3, 3.0)
     # A small bright source above the lens puts a catchlight in the wet
-    # eyes; it lights nothing else, so the key keeps its modelling.
-    catch = studio.area_light(scene, "Catch", tuple(camera_at + Vector((-0.12, 0.05, 0.16))), (0, 0, 0.0),
-                              0.08, 14.0)
-    catch.visible_diffuse = False
-    catch.visible_transmission = False
-    catch.visible_volume_scatter = False
+    # eyes, the collar stars and the medals; it lights nothing else, so the
+    # key keeps its modelling, and its narrow cones keep it off the buttons,
+    # which show the key alone.
+    for name, aimed_at, angle in (("Catch", (0, -0.07, -0.06), 10.0), ("Medal catch", (0.069, -0.1, -0.25), 3.0)):
+        catch = studio.spot_light(scene, name, tuple(camera_at + Vector((-0.12, 0.05, 0.16))), aimed_at, angle,
+                                  0.045, 56.0, blend=0.15)
+        catch.visible_diffuse = False
+        catch.visible_transmission = False
+        catch.visible_volume_scatter = False
     # The backdrop is lit behind the shadowed side of the face, to part it from the dark.
     studio.area_light(scene, "Backdrop", (-0.1, 0.5, -0.35), (0.3, 1.4, 0.05), 0.5, 9.0)
     studio.camera(scene, camera_at, (0.01, 0, -0.1), 85, fstop=2.8,

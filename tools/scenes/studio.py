@@ -145,3 +145,19 @@ def smoothstep(a, b, x):
     """Hermite step from 0 at a to 1 at b, on numpy arrays."""
     t = np.clip((x - a) / (b - a), 0.0, 1.0)
     return t * t * (3 - 2 * t)
+
+
+def spot_light(scene, name, location, target, angle, radius, energy, blend=0.3, color=(1, 1, 1)):
+    """A round source of the given radius whose light stays inside a cone of
+    angle (degrees) about the target: it reaches only what it is aimed at."""
+    data = bpy.data.lights.new(name, "SPOT")
+    data.energy = energy
+    data.color = color
+    data.spot_size = math.radians(angle)
+    data.spot_blend = blend
+    data.shadow_soft_size = radius
+    obj = bpy.data.objects.new(name, data)
+    scene.collection.objects.link(obj)
+    obj.location = location
+    aim(obj, target)
+    return obj
