@@ -598,7 +598,36 @@ def skin_material():
     mottled.inputs["Color2"].default_value = (0.78, 0.7, 0.68, 1)
     links.new(mottle_mask.outputs["Result"], mottled.inputs["Fac"])
     links.new(flushed.outputs["Color"], mottled.inputs["Color1"])
-    links.new(mottled.outputs["Color"], bsdf.inputs["Base Color"])
+    # The sun-browned spots of an old bald head: a few larger, soft-edged
+    # ones over the crown and temples, darker on the plate than the skin.
+    crown_spots = nodes.new("ShaderNodeTexVoronoi")
+    crown_spots.inputs["Scale"].default_value = 17.0
+    links.new(coords.outputs["Object"], crown_spots.inputs["Vector"])
+    crown_edge = nodes.new("ShaderNodeMapRange")
+    crown_edge.inputs["From Min"].default_value = 0.22
+    crown_edge.inputs["From Max"].default_value = 0.1
+    links.new(crown_spots.outputs["Distance"], crown_edge.inputs["Value"])
+    crown_cell = nodes.new("ShaderNodeSeparateColor")
+    links.new(crown_spots.outputs["Color"], crown_cell.inputs["Color"])
+    crown_pick = nodes.new("ShaderNodeMapRange")
+    crown_pick.inputs["From Min"].default_value = 0.55
+    crown_pick.inputs["From Max"].default_value = 0.8
+    links.new(crown_cell.outputs["Green"], crown_pick.inputs["Value"])
+    height = nodes.new("ShaderNodeSeparateXYZ")
+    links.new(coords.outputs["Object"], height.inputs[0])
+    up_top = nodes.new("ShaderNodeMapRange")
+    up_top.inputs["From Min"].default_value = 0.035
+    up_top.inputs["From Max"].default_value = 0.07
+    links.new(height.outputs["Z"], up_top.inputs["Value"])
+    crown_fac = math_node(nodes, links, "MULTIPLY", crown_edge.outputs["Result"], crown_pick.outputs["Result"])
+    crown_fac = math_node(nodes, links, "MULTIPLY", crown_fac, up_top.outputs["Result"])
+    crown_fac = math_node(nodes, links, "MULTIPLY", crown_fac, 0.8)
+    browned = nodes.new("ShaderNodeMixRGB")
+    browned.blend_type = "MULTIPLY"
+    browned.inputs["Color2"].default_value = (0.55, 0.4, 0.32, 1)
+    links.new(crown_fac, browned.inputs["Fac"])
+    links.new(mottled.outputs["Color"], browned.inputs["Color1"])
+    links.new(browned.outputs["Color"], bsdf.inputs["Base Color"])
     shine = nodes.new("ShaderNodeMapRange")
     shine.inputs["To Min"].default_value = 0.38
     shine.inputs["To Max"].default_value = 0.66
@@ -1007,7 +1036,7 @@ def ribbon_material():
 
 def facing_material():
     material, nodes, links, bsdf = studio.node_material("Collar facing")
-    bsdf.inputs["Base Color"].default_value = (0.07, 0.06, 0.052, 1)
+    bsdf.inputs["Base Color"].default_value = (0.06, 0.051, 0.044, 1)
     bsdf.inputs["Roughness"].default_value = 0.9
     bsdf.inputs["Sheen"].default_value = 1.0
     bsdf.inputs["Specular"].default_value = 0.2
@@ -1431,7 +1460,7 @@ def main():
     bsdf.inputs["Roughness"].default_value = 0.9
     studio.assign(backdrop, canvas)
 
-    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.75, 30, (1.0, 0.97, 0.92))
+    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.75, 27, (1.0, 0.97, 0.92))
     fill = studio.area_light(scene, "Fill", (0.9, -1.1, 0.35), (0, 0, -0.05), 1.2, 1.6)
     # Its broad reflection would spread over the domed buttons.
     fill.visible_glossy = False
