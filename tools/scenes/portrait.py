@@ -1428,6 +1428,9 @@ def main():
 
     grey_hair = hair_material("Grey hair", 0.4)
     white_hair = hair_material("White moustache", 0.3, roughness=0.38)
+    # What is left on the crown has gone silver: paler than the skin it
+    # lies on, so the scalp shows darker between the strands.
+    silver_hair = hair_material("Silver crown", 0.1, roughness=0.3)
     # The moustache has gone greyer than the whiskers, the way they often do.
     moustache_hair = hair_material("Grey moustache", 0.22, roughness=0.38)
     strand_object(scene, "Moustache", clumped(moustache(rng, 1400), 20, 0.0016, rng), 0.00012, moustache_hair)
@@ -1437,8 +1440,8 @@ def main():
     pepper = hair_material("Salt and pepper", 0.3, roughness=0.35)
     strand_object(scene, "Scalp hair", clumped(scalp(rng, 3000), 8, 0.0014, rng), 0.00005, pepper)
     strand_object(scene, "Thin top", clumped(thin_top(rng, 1300), 5, 0.0018, rng, tightness=0.8), 0.00004,
-                  white_hair)
-    strand_object(scene, "Crown wisps", crown_wisps(rng, 120), 0.00003, white_hair)
+                  silver_hair)
+    strand_object(scene, "Crown wisps", crown_wisps(rng, 120), 0.00003, silver_hair)
     strand_object(scene, "Whiskers", clumped(whiskers(rng, 1800), 20, 0.0026, rng), 0.0001, white_hair)
     strand_object(scene, "Stubble", stubble(rng, 7000), 0.000035, grey_hair)
 
