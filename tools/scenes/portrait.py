@@ -370,8 +370,9 @@ def brows(rng, count):
     targets = np.stack([x, np.full(count, -0.1), z], axis=1)
     roots = roots_on_skin(targets / np.linalg.norm(targets, axis=1)[:, None])
     start = np.stack([side * 0.8, np.full(count, -0.6), np.full(count, 0.5)], axis=1)
-    wild = rng.uniform(0, 1, count) < 0.12
-    lengths = np.where(wild, rng.uniform(0.02, 0.03, count), rng.uniform(0.01, 0.018, count))
+    # Old brows grow bushy: many long wiry hairs stand out of the row.
+    wild = rng.uniform(0, 1, count) < 0.22
+    lengths = np.where(wild, rng.uniform(0.02, 0.035, count), rng.uniform(0.01, 0.018, count))
 
     def bend(p, d, t):
         return np.stack([side * 1.0, np.full(len(p), -0.3), np.full(len(p), -0.1)], axis=1)
@@ -1435,7 +1436,7 @@ def main():
     moustache_hair = hair_material("Grey moustache", 0.22, roughness=0.38)
     strand_object(scene, "Moustache", clumped(moustache(rng, 1400), 20, 0.0016, rng), 0.00012, moustache_hair)
     # Old brows go grey too, wiry and mixed with a few dark hairs.
-    brow_hair = hair_material("Grey brows", 0.22, roughness=0.36)
+    brow_hair = hair_material("Grey brows", 0.14, roughness=0.36)
     strand_object(scene, "Brows", brows(rng, 1800), 0.00008, brow_hair)
     pepper = hair_material("Salt and pepper", 0.3, roughness=0.35)
     strand_object(scene, "Scalp hair", clumped(scalp(rng, 3000), 8, 0.0014, rng), 0.00005, pepper)
