@@ -119,7 +119,7 @@ def face_relief(p):
     broad = (np.sin(x * 97 + 0.4) * np.sin(z * 83 - 1.3) + 0.5 * np.sin(x * 151 - z * 127 + y * 60 + 2.2))
     nose = np.exp(-((x / 0.014) ** 2 + ((y + 0.106) / 0.014) ** 2 + ((z + 0.03) / 0.014) ** 2))
     bumps = np.sin(x * 1700 + 1.1) * np.sin(z * 1500 + 0.3) * np.sin(y * 1300 - 0.7)
-    return -0.0008 * broad * front - 0.00028 * bumps * nose
+    return -0.0008 * broad * front - 0.0005 * bumps * nose
 
 
 def lopsided(p):
@@ -693,14 +693,14 @@ def skin_material():
     links.new(creases.outputs["Fac"], bump_cr.inputs["Height"])
     links.new(bump_wr.outputs["Normal"], bump_cr.inputs["Normal"])
     bump_po = nodes.new("ShaderNodeBump")
-    bump_po.inputs["Strength"].default_value = 0.5
-    bump_po.inputs["Distance"].default_value = 0.0002
+    bump_po.inputs["Strength"].default_value = 0.6
+    bump_po.inputs["Distance"].default_value = 0.0003
     links.new(pores.outputs["Distance"], bump_po.inputs["Height"])
     links.new(bump_cr.outputs["Normal"], bump_po.inputs["Normal"])
     # Crepey old skin: a network of fine creases, lines where a noise
     # crosses its middle, pressed in as grooves at two sizes.
     normal = bump_po.outputs["Normal"]
-    for scale, width, strength in ((70.0, 0.03, 0.7), (170.0, 0.035, 0.45)):
+    for scale, width, strength in ((70.0, 0.03, 1.0), (170.0, 0.035, 0.65)):
         crepe = nodes.new("ShaderNodeTexNoise")
         crepe.inputs["Scale"].default_value = scale
         crepe.inputs["Detail"].default_value = 3.0
