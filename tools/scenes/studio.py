@@ -106,6 +106,10 @@ def area_light(scene, name, location, target, size, energy, color=(1, 1, 1), siz
         data.size_y = size_y
     else:
         data.size = size
+    return placed_light(scene, name, data, location, target)
+
+
+def placed_light(scene, name, data, location, target):
     obj = bpy.data.objects.new(name, data)
     scene.collection.objects.link(obj)
     obj.location = location
@@ -156,8 +160,4 @@ def spot_light(scene, name, location, target, angle, radius, energy, blend=0.3, 
     data.spot_size = math.radians(angle)
     data.spot_blend = blend
     data.shadow_soft_size = radius
-    obj = bpy.data.objects.new(name, data)
-    scene.collection.objects.link(obj)
-    obj.location = location
-    aim(obj, target)
-    return obj
+    return placed_light(scene, name, data, location, target)
