@@ -90,8 +90,7 @@ std::uint64_t LowBits(qsizetype count) {
 } // namespace
 
 RowSampler::RowSampler(const int* columnBytes, int count, qsizetype rowBytes)
-    : count_(std::clamp(count, 0, MaxColumns)) {
-    std::copy_n(columnBytes, count_, columnBytes_);
+    : columnBytes_(columnBytes), count_(std::clamp(count, 0, MaxColumns)) {
     wordColumns_ = count_;
     while (wordColumns_ > 0 && columnBytes_[wordColumns_ - 1] + 4 > rowBytes) {
         --wordColumns_;

@@ -14,7 +14,8 @@ public:
     static constexpr int MaxColumns = 512;
 
     // `columnBytes` holds `count` (at most MaxColumns) byte offsets of samples
-    // within a row of `rowBytes` bytes.
+    // within a row of `rowBytes` bytes; it is read, not copied, so it must
+    // outlive the sampler.
     RowSampler(const int* columnBytes, int count, qsizetype rowBytes);
 
     // Writes the strip's samples of `row` to `target`.
@@ -37,7 +38,7 @@ private:
     bool FitsPermuteGroups() const;
     void PlanPermuteGroups(qsizetype rowBytes);
 
-    int columnBytes_[MaxColumns];
+    const int* columnBytes_;
     int count_;
     // The leading columns whose sample can be read as one word within the row.
     int wordColumns_;
