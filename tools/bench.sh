@@ -19,6 +19,7 @@ rounds=${BENCH_ROUNDS:-21}
 cpus=${BENCH_CPUS:-2,3}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench="$build/bench"
+. "$root/tools/virtual-desktop.sh"
 pictures=(portrait crystals penguins computer)
 
 cmake --build "$build" --target bench_all -j "${JOBS:-4}" >/dev/null
@@ -103,26 +104,6 @@ startup_figures() {
     echo "  above the floor $memory MiB   ($(verdict "$memory" 1))"
 }
 
-start_x_server() {
-    # Xvfb picks a free display and names it on descriptor 3.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        3>"$work/display" >/dev/null 2>&1 &
-    x_pids+=($!)
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && grep -q $'\n' "$work/display" && break
-        sleep 0.1
-    done
-    export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
-    # openbox names itself on the root window before it manages windows; a
-    # window mapped in between stays unmapped. Its startup command runs once it is up.
-    openbox --sm-disable --startup "touch $work/openbox-ready" >/dev/null 2>&1 &
-    x_pids+=($!)
-    for _ in $(seq 100); do
-        [ -e "$work/openbox-ready" ] && break
-        sleep 0.1
-    done
-}
-
 decode_figures() {
     local raw=$work/decode
     local files=()
@@ -178,7 +159,8 @@ echo "pinned to processors $cpus; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 export QT_QPA_PLATFORM=offscreen
 startup_figures "$work/offscreen" offscreen
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
-    start_x_server
+    start_virtual_desktop 1280x1024x24 "$work"
+    x_pids+=("${desktop_pids[@]}")
     QT_QPA_PLATFORM=xcb startup_figures "$work/x11" "X server (Xvfb $DISPLAY, openbox)"
     QT_QPA_PLATFORM=offscreen
 else

@@ -13,29 +13,11 @@ fi
 # The virtual display and the screenshot need their own packages.
 "$(dirname "$0")/install-deps.sh" headless
 
-# Xvfb picks a free display itself and names it on descriptor 3: no race
-# with another X server starting at the same moment.
+. "$(dirname "$0")/virtual-desktop.sh"
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-window_manager_pid=
-trap 'kill $window_manager_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-    grep -q $'\n' "$work/display" 2>/dev/null && break
-    sleep 0.1
-done
-export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-# openbox runs its startup command once it manages windows.
-openbox --sm-disable --startup "touch $work/openbox-ready" >/dev/null 2>&1 &
-window_manager_pid=$!
-for _ in $(seq 100); do
-    [ -e "$work/openbox-ready" ] && break
-    sleep 0.1
-done
+desktop_pids=()
+trap 'kill "${desktop_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+start_virtual_desktop 1024x768x24 "$work"
 
 "$program" &
 program_pid=$!
