@@ -630,16 +630,25 @@ def skin_material():
     links.new(mottled.outputs["Color"], browned.inputs["Color1"])
     links.new(browned.outputs["Color"], bsdf.inputs["Base Color"])
     shine = nodes.new("ShaderNodeMapRange")
-    shine.inputs["To Min"].default_value = 0.38
-    shine.inputs["To Max"].default_value = 0.66
+    shine.inputs["To Min"].default_value = 0.32
+    shine.inputs["To Max"].default_value = 0.52
     links.new(blotch.outputs["Fac"], shine.inputs["Value"])
-    links.new(shine.outputs["Result"], bsdf.inputs["Roughness"])
+    # A bald crown is smooth and a little greasy: it takes a soft sheen
+    # from the key that the rest of the face does not.
+    crown_gloss = nodes.new("ShaderNodeMapRange")
+    crown_gloss.inputs["From Min"].default_value = 0.05
+    crown_gloss.inputs["From Max"].default_value = 0.09
+    crown_gloss.inputs["To Min"].default_value = 1.0
+    crown_gloss.inputs["To Max"].default_value = 0.6
+    links.new(height.outputs["Z"], crown_gloss.inputs["Value"])
+    links.new(math_node(nodes, links, "MULTIPLY", shine.outputs["Result"], crown_gloss.outputs["Result"]),
+              bsdf.inputs["Roughness"])
     # Light spreads a few millimetres in skin, not a centimetre: more
     # makes wax of it and blurs away the creases.
     bsdf.inputs["Subsurface"].default_value = 0.035
     bsdf.inputs["Subsurface Radius"].default_value = (0.12, 0.05, 0.03)
     bsdf.inputs["Subsurface Color"].default_value = (0.8, 0.35, 0.25, 1)
-    bsdf.inputs["Specular"].default_value = 0.4
+    bsdf.inputs["Specular"].default_value = 0.5
     # Pores, fine creases, and the deep horizontal lines of an old forehead.
     pores = nodes.new("ShaderNodeTexVoronoi")
     # Coarse enough to survive the shrinking to the final size.
@@ -688,19 +697,20 @@ def skin_material():
     bump_wr.inputs["Distance"].default_value = 0.0008
     links.new(forehead.outputs[0], bump_wr.inputs["Height"])
     bump_cr = nodes.new("ShaderNodeBump")
-    bump_cr.inputs["Strength"].default_value = 0.6
+    bump_cr.inputs["Strength"].default_value = 0.4
     bump_cr.inputs["Distance"].default_value = 0.0003
     links.new(creases.outputs["Fac"], bump_cr.inputs["Height"])
     links.new(bump_wr.outputs["Normal"], bump_cr.inputs["Normal"])
     bump_po = nodes.new("ShaderNodeBump")
-    bump_po.inputs["Strength"].default_value = 0.6
+    # Pores are all but lost at the print's size; deeper ones read as knit.
+    bump_po.inputs["Strength"].default_value = 0.2
     bump_po.inputs["Distance"].default_value = 0.0003
     links.new(pores.outputs["Distance"], bump_po.inputs["Height"])
     links.new(bump_cr.outputs["Normal"], bump_po.inputs["Normal"])
     # Crepey old skin: a network of fine creases, lines where a noise
     # crosses its middle, pressed in as grooves at two sizes.
     normal = bump_po.outputs["Normal"]
-    for scale, width, strength in ((70.0, 0.03, 1.0), (170.0, 0.035, 0.65)):
+    for scale, width, strength in ((70.0, 0.03, 0.6), (170.0, 0.035, 0.35)):
         crepe = nodes.new("ShaderNodeTexNoise")
         crepe.inputs["Scale"].default_value = scale
         crepe.inputs["Detail"].default_value = 3.0
@@ -733,7 +743,7 @@ def eye_material():
     elements = ramp.color_ramp.elements
     # Pupil, a pale grey iris with a dark ring round it, then the white.
     for position, grey in ((0.0, 0.004), (0.2, 0.008), (0.25, 0.11), (0.42, 0.17), (0.47, 0.05),
-                           (0.53, 0.28), (1.0, 0.22)):
+                           (0.53, 0.2), (1.0, 0.15)):
         e = elements[0] if position == 0.0 else elements[1] if position == 0.2 else elements.new(position)
         e.position = position
         e.color = (grey, grey, grey * 0.95, 1)
@@ -1178,8 +1188,9 @@ def uniform(scene, wool, braid, brass):
 
 def silver_print(scene):
     """The look of a gelatin silver print from a glass plate: a little
-    halation round the lights, the lens darkening the corners, and clumpy
-    grain that shows most in the middle greys."""
+    halation round the lights, the lens darkening the corners and the
+    paper's tonal response. Its grain comes later, with the other marks of
+    age (age_print)."""
     scene.use_nodes = True
     tree = scene.node_tree
     for node in list(tree.nodes):
@@ -1227,39 +1238,10 @@ def silver_print(scene):
     links.new(glow.outputs["Image"], darken.inputs[1])
     links.new(falloff.outputs["Value"], darken.inputs[2])
 
-    texture = bpy.data.textures.new("Grain", "NOISE")
-    grain = tree.nodes.new("CompositorNodeTexture")
-    grain.texture = texture
-    # Silver grains clump: soften the per-pixel noise a little, then
-    # restore its contrast.
-    clump = tree.nodes.new("CompositorNodeBlur")
-    clump.filter_type = "GAUSS"
-    clump.size_x = clump.size_y = 2
-    links.new(grain.outputs["Value"], clump.inputs["Image"])
-    # The noise texture is not centred on one half: take away its local mean.
-    mean = tree.nodes.new("CompositorNodeBlur")
-    mean.filter_type = "GAUSS"
-    mean.size_x = mean.size_y = 16
-    links.new(grain.outputs["Value"], mean.inputs["Image"])
-    centred = tree.nodes.new("CompositorNodeMath")
-    centred.operation = "SUBTRACT"
-    links.new(clump.outputs["Image"], centred.inputs[0])
-    links.new(mean.outputs["Image"], centred.inputs[1])
-    spread = tree.nodes.new("CompositorNodeMapRange")
-    spread.inputs["From Min"].default_value = -0.2
-    spread.inputs["From Max"].default_value = 0.2
-    spread.use_clamp = True
-    links.new(centred.outputs[0], spread.inputs["Value"])
-    # Grain is even across the tones of a print, not proportional to the
-    # light: add it to a gamma-encoded image, then decode again.
+    # The paper's curve is drawn on gamma-encoded tones.
     encode = tree.nodes.new("CompositorNodeGamma")
     encode.inputs["Gamma"].default_value = 1 / 2.2
     links.new(darken.outputs["Image"], encode.inputs["Image"])
-    mix = tree.nodes.new("CompositorNodeMixRGB")
-    mix.blend_type = "LINEAR_LIGHT"
-    mix.inputs["Fac"].default_value = 0.045
-    links.new(encode.outputs["Image"], mix.inputs[1])
-    links.new(spread.outputs["Value"], mix.inputs[2])
     # The paper's response: blacks that stay a deep grey, a soft shoulder
     # in the highlights and a gentle S between them.
     paper = tree.nodes.new("CompositorNodeCurveRGB")
@@ -1269,7 +1251,7 @@ def silver_print(scene):
     curve.points.new(0.22, 0.17)
     curve.points.new(0.7, 0.74)
     paper.mapping.update()
-    links.new(mix.outputs["Image"], paper.inputs["Image"])
+    links.new(encode.outputs["Image"], paper.inputs["Image"])
     decode = tree.nodes.new("CompositorNodeGamma")
     decode.inputs["Gamma"].default_value = 2.2
     links.new(paper.outputs["Image"], decode.inputs["Image"])
@@ -1310,9 +1292,8 @@ def uneven_development(v, rng, scale):
     corner came out denser."""
     h, w = v.shape
     yy, xx = np.mgrid[0:h, 0:w] / np.array([h, w])[:, None, None]
-    density = (1 + 0.07 * smooth_noise(rng, (h, w), 70 * scale)
-               + 0.03 * smooth_noise(rng, (h, w), 14 * scale)
-               + 0.015 * smooth_noise(rng, (h, w), 4 * scale) - 0.06 * (xx * 0.6 + yy * 0.4 - 0.5))
+    density = (1 + 0.06 * smooth_noise(rng, (h, w), 70 * scale)
+               + 0.015 * smooth_noise(rng, (h, w), 20 * scale) - 0.06 * (xx * 0.6 + yy * 0.4 - 0.5))
     return v * density
 
 
@@ -1329,7 +1310,7 @@ def silvering(v, rng, scale):
 def paper_fibres(v, rng, scale):
     """The paper's fibres show in the lighter tones, where the surface is bare."""
     fibres = smooth_noise(rng, v.shape, 0.7 * scale, 2.2 * scale)
-    return v * (1 + 0.035 * fibres * np.clip(v * 1.5, 0.2, 1))
+    return v * (1 + 0.012 * fibres * np.clip(v * 1.5, 0.2, 1))
 
 
 def dust_and_scratches(v, rng, scale):
@@ -1369,10 +1350,11 @@ def soft_lens(v, scale):
 
 
 def emulsion_grain(v, rng, scale):
-    """The grain of a slow plate: clumps a little coarser than a pixel of
-    the final print, strongest in the middle greys."""
-    grain = 0.7 * smooth_noise(rng, v.shape, 0.9 * scale) + 0.3 * smooth_noise(rng, v.shape, 2.2 * scale)
-    return v + 0.04 * grain * np.clip(4 * v * (1 - v), 0.25, 1)
+    """The grain of a large, slow plate contact-printed: finer than a pixel
+    of the final print, so all that is left of it is a faint tooth in the
+    middle greys. Coarse clumps would read as a fuzzy surface on the sitter."""
+    grain = smooth_noise(rng, v.shape, 0.6 * scale)
+    return v + 0.012 * grain * np.clip(4 * v * (1 - v), 0.25, 1)
 
 
 def aged(v, rng):
@@ -1464,7 +1446,9 @@ def main():
     bsdf.inputs["Roughness"].default_value = 0.9
     studio.assign(backdrop, canvas)
 
-    studio.area_light(scene, "Key", (-0.95, -0.5, 0.38), (0, 0, 0.0), 0.75, 27, (1.0, 0.97, 0.92))
+    # High enough that the brows shade the sockets and the nose casts a
+    # small shadow towards the cheek, the studio's usual modelling.
+    studio.area_light(scene, "Key", (-0.85, -0.55, 0.6), (0, 0, 0.0), 0.75, 35, (1.0, 0.97, 0.92))
     fill = studio.area_light(scene, "Fill", (0.9, -1.1, 0.35), (0, 0, -0.05), 1.2, 1.6)
     # Its broad reflection would spread over the domed buttons.
     fill.visible_glossy = False
