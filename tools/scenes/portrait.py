@@ -1351,10 +1351,10 @@ def soft_lens(v, scale):
 
 def emulsion_grain(v, rng, scale):
     """The grain of a large, slow plate contact-printed: finer than a pixel
-    of the final print, so all that is left of it is a faint tooth in the
-    middle greys. Coarse clumps would read as a fuzzy surface on the sitter."""
+    of the final print, a fine tooth strongest in the middle greys. Coarse
+    clumps would read as a fuzzy surface on the sitter."""
     grain = smooth_noise(rng, v.shape, 0.6 * scale)
-    return v + 0.012 * grain * np.clip(4 * v * (1 - v), 0.25, 1)
+    return v + 0.02 * grain * np.clip(4 * v * (1 - v), 0.25, 1)
 
 
 def aged(v, rng):
@@ -1449,12 +1449,12 @@ def main():
     # High enough that the brows shade the sockets and the nose casts a
     # small shadow towards the cheek, the studio's usual modelling.
     studio.area_light(scene, "Key", (-0.85, -0.55, 0.6), (0, 0, 0.0), 0.75, 35, (1.0, 0.97, 0.92))
-    fill = studio.area_light(scene, "Fill", (0.9, -1.1, 0.35), (0, 0, -0.05), 1.2, 1.6)
+    fill = studio.area_light(scene, "Fill", (0.9, -1.1, 0.35), (0, 0, -0.05), 1.2, 1.0)
     # Its broad reflection would spread over the domed buttons.
     fill.visible_glossy = False
     studio.area_light(scene, "Rim", (0.45, 0.8, 0.3), (0, 0, 0.02), 0.2, 6)
     # A soft source beside the lens opens up the shadow side a little.
-    front = studio.area_light(scene, "Front", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.2, 4.5)
+    front = studio.area_light(scene, "Front", tuple(camera_at + Vector((-0.15, 0.1, 0.12))), (0, 0, 0.0), 0.2, 3.0)
     front.visible_glossy = False
     # A kicker from behind on the near side draws the ear and the edge of
     # the hair out of the shadow.
