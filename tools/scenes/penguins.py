@@ -24,21 +24,35 @@ from studio import smoothstep  # noqa: E402
 # A metaball element's surface lies at this fraction of its size (threshold
 # 0.6, stiffness 2).
 MB_REACH = 0.5725
-NECK = Vector((0.0, -0.04, 0.83))  # where the head turns, in a 1.1 m bird
+# Where the head turns, in a 1.1 m bird: an adult's head sits forward on a
+# curved neck, a chick's low on its shoulders.
+NECK = Vector((0.0, -0.06, 0.85))
+CHICK_NECK = Vector((0.0, -0.04, 0.83))
 
 BLACK = np.array((0.004, 0.0045, 0.006))
-SLATE = np.array((0.018, 0.022, 0.03))
+SLATE = np.array((0.03, 0.04, 0.06))
 WHITE = np.array((0.8, 0.78, 0.72))
 WHITE_LOW = np.array((0.66, 0.64, 0.6))
 PALE_YELLOW = np.array((0.9, 0.74, 0.34))
-EAR_GOLD = np.array((0.92, 0.48, 0.05))
+EAR_GOLD = np.array((0.9, 0.3, 0.012))
+EAR_YELLOW = np.array((0.95, 0.6, 0.06))
 HAZE = (0.55, 0.62, 0.72)  # scene-linear, near the horizon's own brightness
+BILL_PLATE = np.array((0.85, 0.28, 0.17))
 CHICK_DOWN = np.array((0.36, 0.36, 0.35))
+
+
+# An adult's outline, in a 1.1 m bird facing -y: at each height the front
+# and the back of the body and its half-width.
+PROFILE = [(0.04, -0.09, 0.07, 0.09), (0.12, -0.155, 0.12, 0.14), (0.22, -0.195, 0.15, 0.165),
+           (0.34, -0.215, 0.16, 0.18), (0.46, -0.235, 0.145, 0.178), (0.56, -0.245, 0.115, 0.16),
+           (0.65, -0.215, 0.08, 0.125), (0.73, -0.15, 0.045, 0.088)]
+SLICE_FILL, SLICE_HEIGHT = 0.97, 0.09
 
 
 class Pose:
     def __init__(self, head_pitch=0.0, head_yaw=0.0, chick=False, fatness=1.0, head_roll=0.0):
         self.chick = chick
+        self.neck = CHICK_NECK if chick else NECK
         self.fatness = fatness
         # Pitch down is a positive turn about x: the bill (-y) goes down;
         # roll tilts the head about the bill's line.
@@ -46,7 +60,7 @@ class Pose:
                      @ Matrix.Rotation(head_roll, 3, "Y"))
 
     def to_body(self, local):
-        return NECK + self.head @ Vector(local)
+        return self.neck + self.head @ Vector(local)
 
 
 def body_elements(pose):
@@ -57,22 +71,22 @@ def body_elements(pose):
                  ((0, -0.02, 0.58), (0.16 * f, 0.15 * f, 0.2), None),
                  ((0, -0.02, 0.75), (0.11, 0.11, 0.11), None)]
     else:
-        # Pear-shaped and heavy: the weight sits low in a deep belly that
-        # bulges forward, the chest narrows to a thick neck, and the body
-        # tapers behind into the stiff tail that rests on the snow.
-        parts = [((0, -0.05, 0.3), (0.18 * f, 0.185 * f, 0.26), None),       # belly
-                 ((0, 0.05, 0.3), (0.15 * f, 0.13, 0.26), None),             # rump
-                 ((0, -0.04, 0.08), (0.15 * f, 0.15 * f, 0.085), None),      # sagging lower belly
-                 ((0, -0.035, 0.56), (0.125 * f, 0.13, 0.2), None),          # chest
-                 ((0, 0.03, 0.6), (0.115 * f, 0.1, 0.2), None),              # upper back
-                 ((0, -0.01, 0.77), (0.085, 0.092, 0.1), None),              # neck
-                 ((0, 0.17, 0.05), (0.065, 0.08, 0.022), Euler((-0.35, 0, 0)))]  # tail
+        # Upright and heavy: the breast bulges forward high under a curved
+        # neck, the body tapers down to the feet, and behind it the stiff
+        # tail reaches back to the snow. A stack of slices follows the
+        # outline, each slice a little smaller than it because their
+        # fields add up.
+        parts = [((0, (front + back) / 2, z), (SLICE_FILL * half_width * f, SLICE_FILL * (back - front) / 2 * f,
+                                               SLICE_HEIGHT), None)
+                 for z, front, back, half_width in PROFILE]
+        parts.append(((0, -0.085, 0.8), (0.058, 0.065, 0.085), Euler((0.45, 0, 0))))  # neck
+        parts.append(((0, 0.18, 0.06), (0.055, 0.1, 0.02), Euler((-0.4, 0, 0))))      # tail
     head = []
     if pose.chick:
         head.append(((0, -0.03, 0.07), (0.085, 0.09, 0.08), None))
     else:
-        head.append(((0, -0.05, 0.105), (0.068, 0.092, 0.064), Euler((-0.15, 0, 0))))
-        head.append(((0, -0.005, 0.04), (0.078, 0.085, 0.075), None))    # nape
+        head.append(((0, -0.05, 0.1), (0.062, 0.085, 0.058), Euler((-0.15, 0, 0))))
+        head.append(((0, -0.01, 0.04), (0.068, 0.075, 0.066), None))    # nape
     for centre, axes, rot in head:
         q = pose.head.to_quaternion()
         if rot:
@@ -82,13 +96,14 @@ def body_elements(pose):
 
 
 def plumage(points, pose):
-    """Feather colours for vertices of a bird (1.1 m, facing -y)."""
+    """Feather colours and glossiness (0 matt to 1) for vertices of a bird
+    (1.1 m, facing -y)."""
     x, y, z = points[:, 0], points[:, 1], points[:, 2]
     r = np.maximum(np.hypot(x, y), 1e-6)
     front = -y / r
     side = np.abs(x) / r
     inverse = np.array(pose.head.transposed())
-    q = (points - np.array(NECK)) @ inverse.T
+    q = (points - np.array(pose.neck)) @ inverse.T
     on_head = smoothstep(-0.03, 0.03, q[:, 2])
     if pose.chick:
         colour = np.tile(CHICK_DOWN, (len(points), 1))
@@ -96,13 +111,13 @@ def plumage(points, pose):
         mask = smoothstep(0.35, 0.6, np.abs(q[:, 0]) / np.maximum(np.hypot(q[:, 0], q[:, 1]), 1e-6))
         mask *= smoothstep(0.13, 0.09, q[:, 2]) * smoothstep(0.0, 0.03, q[:, 2]) * smoothstep(0.03, -0.03, q[:, 1])
         head = BLACK + (WHITE - BLACK) * mask[:, None]
-        return colour + (head - colour) * on_head[:, None]
+        return colour + (head - colour) * on_head[:, None], np.full(len(points), 0.2)
     # White front that wraps round the pear of the lower body and narrows
     # upwards; along the border the feathers of both colours interleave.
     wobble = 0.05 * np.sin(57 * x + 23 * z) * np.sin(43 * y - 31 * z + 1.0) + 0.03 * np.sin(97 * z + 29 * x)
     limit = -0.42 + 0.68 * smoothstep(0.05, 0.85, z) + wobble
     # The black of the throat comes down over the breast to a point.
-    top = 0.75 + 0.07 * (1 - front) + 0.008 * np.sin(120 * x)
+    top = 0.71 + 0.05 * (1 - front) + 0.008 * np.sin(120 * x)
     belly = smoothstep(limit - 0.05, limit + 0.05, front) * smoothstep(top + 0.012, top - 0.012, z)
     belly *= smoothstep(0.0, 0.04, z)
     # Jet black head and throat; the back a lighter blue-grey slate.
@@ -111,21 +126,26 @@ def plumage(points, pose):
     colour = dark + (white - dark) * belly[:, None]
     breast = smoothstep(0.46, 0.74, z) * belly * (0.65 + 0.35 * side)
     colour += (PALE_YELLOW - colour) * (0.85 * breast)[:, None]
-    # The ear patch: a comma of gold behind the eye whose tail runs down the
-    # side of the neck, narrowing, then spreading into the breast's yellow.
+    # The ear patch: a comma of deep gold behind the eye, ringed with
+    # black, whose tail narrows down the side of the neck and then opens
+    # into the pale yellow of the upper breast.
     hx, hy, hz = np.abs(q[:, 0]), q[:, 1], q[:, 2]
-    s = np.clip((0.085 - hz) / 0.16, 0, 1)  # 0 at the comma's head, 1 at the breast
-    path_y = -0.012 - 0.045 * s ** 1.5
-    width = 0.03 * (1 - s) ** 2 + 0.012 + 0.03 * s ** 3
+    s = np.clip((0.075 - hz) / 0.19, 0, 1)  # 0 at the comma's head, 1 at the breast
+    path_y = -0.03 - 0.04 * s ** 1.4
+    width = 0.04 * (1 - s) ** 3 + 0.0045 + 0.03 * s ** 6
     across = (hy - path_y) / width
-    above = np.clip((hz - 0.085) / 0.03, 0, None)
+    above = np.clip((hz - 0.075) / 0.032, 0, None)
     lateral = hx / np.maximum(np.hypot(hx, hy + 0.02), 1e-6)
-    ear = smoothstep(1.0, 0.45, np.sqrt(across ** 2 + above ** 2)) * smoothstep(0.5, 0.75, lateral)
-    ear *= smoothstep(-0.1, -0.06, hz)
-    gold = EAR_GOLD + (PALE_YELLOW - EAR_GOLD) * smoothstep(0.55, 1.0, s)[:, None]
+    ear = smoothstep(1.0, 0.7, np.sqrt(across ** 2 + above ** 2)) * smoothstep(0.55, 0.75, lateral)
+    ear *= smoothstep(-0.135, -0.095, hz)
+    gold = EAR_GOLD + (EAR_YELLOW - EAR_GOLD) * smoothstep(0.25, 0.7, s)[:, None]
+    gold += (PALE_YELLOW - gold) * smoothstep(0.75, 1.0, s)[:, None]
     head = BLACK + (gold - BLACK) * ear[:, None]
     blend = np.maximum(on_head * smoothstep(-0.02, 0.02, hz), ear)
-    return colour + (head - colour) * blend[:, None]
+    colour = colour + (head - colour) * blend[:, None]
+    # The black of the head is glossier than the rest of the coat.
+    gloss = 0.35 + 0.65 * (on_head * smoothstep(-0.02, 0.02, hz)) * (1 - ear)
+    return colour, gloss
 
 
 def paint(mesh, colours):
@@ -158,7 +178,7 @@ def bird_mesh(name, pose, resolution):
     points = np.empty(count * 3)
     mesh.vertices.foreach_get("co", points)
     colours = np.ones((count, 4))
-    colours[:, :3] = plumage(points.reshape(-1, 3), pose)
+    colours[:, :3], colours[:, 3] = plumage(points.reshape(-1, 3), pose)
     paint(mesh, colours)
     for polygon in mesh.polygons:
         polygon.use_smooth = True
@@ -166,32 +186,35 @@ def bird_mesh(name, pose, resolution):
 
 
 def beak(name):
-    """Long, slightly down-curved bill; the lower mandible carries the orange stripe."""
+    """A long, slender, slightly down-curved bill, deep at the base and
+    narrow from side to side; a pink-orange plate runs along each side of the
+    lower mandible."""
     bm = bmesh.new()
-    steps, around = 16, 14
+    steps, around = 24, 20
     grid = []
     for i in range(steps + 1):
         t = i / steps
-        r = 0.019 * (1 - t) ** 0.8 + 0.0015
-        centre = Vector((0, -0.14 * t, -0.032 * t * t))
-        grid.append([bm.verts.new(centre + Vector((r * 0.75 * math.sin(2 * math.pi * k / around), 0,
-                                                   r * 0.85 * math.cos(2 * math.pi * k / around))))
+        depth = 0.017 * (1 - t ** 1.25) ** 0.85 + 0.0012
+        centre = Vector((0, -0.16 * t, -0.03 * t ** 2.2))
+        grid.append([bm.verts.new(centre + Vector((0.58 * depth * math.sin(2 * math.pi * k / around), 0,
+                                                   depth * math.cos(2 * math.pi * k / around))))
                      for k in range(around)])
     for i in range(steps):
         for k in range(around):
             n = (k + 1) % around
             bm.faces.new((grid[i][k], grid[i][n], grid[i + 1][n], grid[i + 1][k]))
+    bmesh.ops.contextual_create(bm, geom=grid[-1])  # close the tip
     mesh = bpy.data.meshes.new(name)
     bm.to_mesh(mesh)
     bm.free()
-    # Vertices go ring by ring; the plate runs along each side of the lower
-    # mandible over most of its length, not under it.
+    # Vertices go ring by ring; the plate covers the side of the lower
+    # mandible from the gape over two thirds of the bill, not its underside.
     t = np.repeat(np.arange(steps + 1) / steps, around)
     angle = np.tile(2 * np.pi * np.arange(around) / around, steps + 1)
     down = np.cos(angle)
-    stripe = (down > -0.8) & (down < -0.2) & (t > 0.04) & (t < 0.72)
+    stripe = (down > -0.9) & (down < -0.12) & (t > 0.02) & (t < 0.68 - 0.25 * (down + 0.9))
     colours = np.ones((len(t), 4))
-    colours[:, :3] = np.where(stripe[:, None], (0.8, 0.26, 0.1), (0.012, 0.012, 0.014))
+    colours[:, :3] = np.where(stripe[:, None], BILL_PLATE, (0.01, 0.01, 0.012))
     paint(mesh, colours)
     for polygon in mesh.polygons:
         polygon.use_smooth = True
@@ -213,21 +236,27 @@ def flipper_mesh():
     for polygon in mesh.polygons:
         polygon.use_smooth = True
     colours = np.ones((len(mesh.vertices), 4))
+    # Densely feathered and matt, darker than the back.
     colours[:, :3] = SLATE * 0.7
+    colours[:, 3] = 0.0
     paint(mesh, colours)
     return mesh
 
 
 def feather_material():
-    """Short, stiff, overlapping feathers: scale-like cells pointing down,
-    ruffled a little, with the soft sheen of a dense coat."""
+    """A dense coat of very short, stiff, overlapping feathers: at a few
+    metres a smooth satin with a soft sheen where the white breast turns
+    from the sun, only a fine scalloped relief, the black head glossier.
+    The colour comes from the mesh, its alpha the glossiness."""
     material, nodes, links, bsdf = studio.node_material("Feathers")
     colour = nodes.new("ShaderNodeAttribute")
     colour.attribute_name = "plumage"
-    bsdf.inputs["Roughness"].default_value = 0.6
-    bsdf.inputs["Specular"].default_value = 0.32
-    bsdf.inputs["Sheen"].default_value = 0.2
-    bsdf.inputs["Sheen Tint"].default_value = 0.0
+    # The white of the belly shows the sheen; the dark coat, whose edges
+    # would otherwise glint like plastic, does not.
+    white = map_range(nodes, links, colour.outputs["Fac"], 0.25, 0.6, 0.0, 1.0)
+    links.new(map_range(nodes, links, white, 0.0, 1.0, 0.0, 0.45), bsdf.inputs["Sheen"])
+    bsdf.inputs["Sheen Tint"].default_value = 0.3
+    links.new(map_range(nodes, links, colour.outputs["Alpha"], 0.0, 1.0, 0.03, 0.45), bsdf.inputs["Specular"])
     coords = nodes.new("ShaderNodeTexCoord")
     stretch = nodes.new("ShaderNodeMapping")
     stretch.inputs["Scale"].default_value = (1.0, 1.0, 0.55)
@@ -236,53 +265,87 @@ def feather_material():
     warp.inputs["Scale"].default_value = 30.0
     offset = nodes.new("ShaderNodeMixRGB")
     offset.blend_type = "LINEAR_LIGHT"
-    offset.inputs["Fac"].default_value = 0.015
+    offset.inputs["Fac"].default_value = 0.006
     links.new(stretch.outputs["Vector"], offset.inputs["Color1"])
     links.new(warp.outputs["Color"], offset.inputs["Color2"])
     cells = nodes.new("ShaderNodeTexVoronoi")
     cells.feature = "DISTANCE_TO_EDGE"
-    # Feathers large enough to show as a texture in the small picture.
-    cells.inputs["Scale"].default_value = 70.0
+    # Each feather well under a centimetre: a fine scalloping, not tufts.
+    cells.inputs["Scale"].default_value = 150.0
     links.new(offset.outputs["Color"], cells.inputs["Vector"])
     ruffle = nodes.new("ShaderNodeTexNoise")
-    ruffle.inputs["Scale"].default_value = 18.0
-    ruffle.inputs["Detail"].default_value = 3.0
+    ruffle.inputs["Scale"].default_value = 9.0
+    ruffle.inputs["Detail"].default_value = 2.0
     links.new(coords.outputs["Object"], ruffle.inputs["Vector"])
     bump_cells = nodes.new("ShaderNodeBump")
-    bump_cells.inputs["Strength"].default_value = 0.3
-    bump_cells.inputs["Distance"].default_value = 0.004
+    links.new(map_range(nodes, links, white, 0.0, 1.0, 0.2, 0.07), bump_cells.inputs["Strength"])
+    bump_cells.inputs["Distance"].default_value = 0.002
     links.new(cells.outputs["Distance"], bump_cells.inputs["Height"])
     bump_ruffle = nodes.new("ShaderNodeBump")
-    bump_ruffle.inputs["Strength"].default_value = 0.3
+    bump_ruffle.inputs["Strength"].default_value = 0.12
     bump_ruffle.inputs["Distance"].default_value = 0.01
     links.new(ruffle.outputs["Fac"], bump_ruffle.inputs["Height"])
     links.new(bump_cells.outputs["Normal"], bump_ruffle.inputs["Normal"])
     links.new(bump_ruffle.outputs["Normal"], bsdf.inputs["Normal"])
-    # Feather tips catch light a little differently from cell to cell.
-    tint = nodes.new("ShaderNodeMapRange")
-    tint.inputs["To Min"].default_value = 0.5
-    tint.inputs["To Max"].default_value = 0.75
-    links.new(cells.outputs["Distance"], tint.inputs["Value"])
-    links.new(tint.outputs["Result"], bsdf.inputs["Roughness"])
-    # Each feather a shade lighter at its edge, darker where it overlaps;
-    # patches of the coat lie differently and look a shade darker or lighter.
-    shaded = scaled_colour(nodes, links, colour.outputs["Color"], cells.outputs["Distance"], 0.8, 1.0)
-    patched = scaled_colour(nodes, links, shaded, ruffle.outputs["Fac"], 0.82, 1.08)
+    # Glossier feathers are smoother; tips catch the light a little
+    # differently from feather to feather.
+    smooth = map_range(nodes, links, colour.outputs["Alpha"], 0.0, 1.0, 0.8, 0.34)
+    tips = map_range(nodes, links, cells.outputs["Distance"], 0.0, 1.0, 0.95, 1.1)
+    roughness = nodes.new("ShaderNodeMath")
+    roughness.operation = "MULTIPLY"
+    links.new(smooth, roughness.inputs[0])
+    links.new(tips, roughness.inputs[1])
+    links.new(roughness.outputs["Value"], bsdf.inputs["Roughness"])
+    # Each feather a shade lighter at its edge; patches of the coat lie a
+    # little differently and look a shade darker or lighter.
+    shaded = scaled_colour(nodes, links, colour.outputs["Color"], cells.outputs["Distance"], 0.93, 1.0)
+    patched = scaled_colour(nodes, links, shaded, ruffle.outputs["Fac"], 0.94, 1.04)
     links.new(patched, bsdf.inputs["Base Color"])
     return material
 
 
+def bill_material():
+    """Horn: smooth and a little glossy, coloured from the mesh."""
+    material, nodes, links, bsdf = studio.node_material("Bill")
+    colour = nodes.new("ShaderNodeAttribute")
+    colour.attribute_name = "plumage"
+    links.new(colour.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf.inputs["Roughness"].default_value = 0.32
+    bsdf.inputs["Specular"].default_value = 0.45
+    return material
+
+
+def fringe_material():
+    """Matt hair-feathers in the colour of the coat they grow from."""
+    material, nodes, links, bsdf = studio.node_material("Fringe")
+    nodes.remove(bsdf)
+    colour = nodes.new("ShaderNodeAttribute")
+    colour.attribute_name = "plumage"
+    diffuse = nodes.new("ShaderNodeBsdfDiffuse")
+    links.new(colour.outputs["Color"], diffuse.inputs["Color"])
+    links.new(diffuse.outputs["BSDF"], nodes["Material Output"].inputs["Surface"])
+    return material
+
+
+def map_range(nodes, links, value, from_min, from_max, to_min, to_max):
+    """value mapped linearly (and clamped) from one range onto another."""
+    node = nodes.new("ShaderNodeMapRange")
+    node.inputs["From Min"].default_value = from_min
+    node.inputs["From Max"].default_value = from_max
+    node.inputs["To Min"].default_value = to_min
+    node.inputs["To Max"].default_value = to_max
+    links.new(value, node.inputs["Value"])
+    return node.outputs["Result"]
+
+
 def scaled_colour(nodes, links, colour, value, low, high):
     """colour times value, value mapped from 0..1 onto low..high."""
-    factor = nodes.new("ShaderNodeMapRange")
-    factor.inputs["To Min"].default_value = low
-    factor.inputs["To Max"].default_value = high
-    links.new(value, factor.inputs["Value"])
+    factor = map_range(nodes, links, value, 0.0, 1.0, low, high)
     product = nodes.new("ShaderNodeMixRGB")
     product.blend_type = "MULTIPLY"
     product.inputs["Fac"].default_value = 1.0
     links.new(colour, product.inputs["Color1"])
-    links.new(factor.outputs["Result"], product.inputs["Color2"])
+    links.new(factor, product.inputs["Color2"])
     return product.outputs["Color"]
 
 
@@ -317,24 +380,52 @@ NAMES = iter(range(10000))
 
 
 def feather_fringe(body):
-    """Short stiff feathers lying down the body and standing a little off
-    it, so the outline is a soft fringe rather than a smooth contour."""
+    """Very short stiff feathers lying down the dark coat and standing a
+    little off it, so the outline against the snow and sky is soft rather
+    than a smooth contour. The white breast has none: seen from a few metres
+    it is a satin, and a fringe there reads as fleece."""
+    dark = dark_coat(body)
     system = body.modifiers.new("Feathers", "PARTICLE_SYSTEM").particle_system
+    system.vertex_group_density = dark.name
     hair = system.settings
     hair.type = "HAIR"
     hair.count = FRINGE_COUNT
     # A hair's direction and length both come from its emission velocity.
-    length = 0.006
-    hair.length_random = 0.5
+    length = 0.004
+    hair.length_random = 0.4
     hair.emit_from = "FACE"
-    hair.normal_factor = 0.15 * length
+    hair.normal_factor = 0.12 * length
     hair.object_align_factor = (0.0, 0.0, -length)
-    hair.factor_random = 0.3 * length
+    hair.factor_random = 0.25 * length
     hair.display_step = hair.render_step = 2
     hair.root_radius = 1.0
-    hair.tip_radius = 0.15
-    hair.radius_scale = 0.0016
+    hair.tip_radius = 0.1
+    hair.radius_scale = 0.0012
     system.seed = next(NAMES)
+    # Thin hairs turned every way would each catch a glint of the sun and
+    # speckle the coat; a fringe this fine only needs its colour.
+    body.data.materials.append(MATERIALS["fringe"])
+    hair.material = len(body.data.materials)
+
+
+def dark_coat(body):
+    """A vertex group weighting the bird's dark body feathers 1, the white
+    and the head 0."""
+    mesh = body.data
+    corners = np.empty(len(mesh.loops), dtype=np.int64)
+    mesh.loops.foreach_get("vertex_index", corners)
+    values = np.empty(len(mesh.loops) * 4)
+    mesh.color_attributes["plumage"].data.foreach_get("color", values)
+    brightness, gloss = np.zeros(len(mesh.vertices)), np.zeros(len(mesh.vertices))
+    brightness[corners] = values.reshape(-1, 4)[:, :3].mean(axis=1)
+    gloss[corners] = values.reshape(-1, 4)[:, 3]
+    # Nor does the glossy head, whose feathers lie flat as a cap.
+    weight = np.round(smoothstep(0.3, 0.1, brightness) * smoothstep(0.8, 0.5, gloss) * 10) / 10
+    group = body.vertex_groups.new(name="Dark coat")
+    for level in np.unique(weight):
+        if level > 0:
+            group.add(np.flatnonzero(weight == level).tolist(), float(level), "REPLACE")
+    return group
 
 
 def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, flap=0.0):
@@ -347,10 +438,11 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
     sub.levels = 0
     sub.render_levels = 1 if resolution < 0.02 else 0
     if resolution < 0.02:
-        # The coat is never quite smooth: feathers lie in soft ridges.
+        # The coat is never quite smooth, but its unevenness is broad and
+        # shallow: the feathers lie flat.
         ruffle = body.modifiers.new("Ruffled coat", "DISPLACE")
         ruffle.texture = MATERIALS["ruffle"]
-        ruffle.strength = 0.0025
+        ruffle.strength = 0.0012
     if resolution < 0.012:
         feather_fringe(body)
     nominal = 0.98 if pose.chick else 1.0
@@ -362,11 +454,11 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         bill = bpy.data.objects.new(name + " bill", beak(name + " bill"))
         scene.collection.objects.link(bill)
         bill.parent = body
-        bill.location = pose.to_body((0, -0.105, 0.112))
+        bill.location = pose.to_body((0, -0.1, 0.108))
         bill.rotation_euler = (pose.head @ Matrix.Rotation(0.12, 3, "X")).to_euler()
-        studio.assign(bill, MATERIALS["feathers"])
+        studio.assign(bill, MATERIALS["bill"])
     for side in (-1, 1):
-        eye = pose.to_body((side * 0.057, -0.08, 0.125) if not pose.chick else (side * 0.06, -0.085, 0.085))
+        eye = pose.to_body((side * 0.052, -0.078, 0.118) if not pose.chick else (side * 0.06, -0.085, 0.085))
         ellipsoid_object(scene, "Eye", (0.008,) * 3, eye, head, MATERIALS["eye"], body, 12)
         if pose.chick:
             continue
@@ -377,9 +469,23 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         flipper.location = (side * 0.145, 0.015, 0.64)
         flipper.rotation_euler = (-0.1, -side * (0.26 + flap), side * 0.15)
         studio.assign(flipper, MATERIALS["feathers"])
-        ellipsoid_object(scene, "Foot", (0.036, 0.058, 0.015), (side * 0.06, -0.15, 0.01),
-                         (0, 0, side * 0.25), MATERIALS["foot"], body, 12)
+        foot(scene, body, side)
     return body
+
+
+def foot(scene, body, side):
+    """Three stout black toes splayed forward from under the belly, each
+    ending in a claw that rests on the snow."""
+    root = Vector((side * 0.06, -0.1, 0.012))
+    for splay in (-0.4, 0.0, 0.4):
+        turn = splay + side * 0.22
+        ahead = Vector((-math.sin(turn), -math.cos(turn), 0.0))
+        length = 0.034 if splay == 0.0 else 0.028
+        ellipsoid_object(scene, "Toe", (0.011, length, 0.009), root + ahead * length, (0, 0, -turn),
+                         MATERIALS["foot"], body, 12)
+        claw = root + ahead * (2 * length + 0.006) + Vector((0, 0, -0.004))
+        ellipsoid_object(scene, "Claw", (0.004, 0.011, 0.0035), claw, (0.3, 0, -turn),
+                         MATERIALS["claw"], body, 8)
 
 
 # --- snow --------------------------------------------------------------------
@@ -758,10 +864,13 @@ def main():
     rng = random.Random(5)
     sky(scene)
     MATERIALS["feathers"] = feather_material()
+    MATERIALS["bill"] = bill_material()
+    MATERIALS["fringe"] = fringe_material()
     MATERIALS["ruffle"] = bpy.data.textures.new("Ruffle", "CLOUDS")
-    MATERIALS["ruffle"].noise_scale = 0.025
+    MATERIALS["ruffle"].noise_scale = 0.06
     MATERIALS["flipper"] = flipper_mesh()  # one shape shared by every bird
     MATERIALS["foot"] = plain_material("Foot", (0.02, 0.02, 0.022), 0.6)
+    MATERIALS["claw"] = plain_material("Claw", (0.03, 0.027, 0.024), 0.35)
     MATERIALS["eye"] = plain_material("Eye", (0.005, 0.004, 0.004), 0.05)
 
     penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-70), Pose(head_pitch=0.08, head_yaw=0.35, head_roll=0.12),
@@ -771,12 +880,13 @@ def main():
             resolution=0.01)
     penguin(scene, (0.9, 3.9, -0.01), 1.05, studio.radians(60), Pose(head_pitch=1.1, head_yaw=0.5),
             resolution=0.01, lean=0.12)
-    # Between them, further off: a bird resting on its belly and a chick.
+    # Further off: a bird resting on its belly, and a chick in the gap
+    # between the foreground bird and the preening one.
     penguin(scene, (0.8, 7.0, 0.17), 1.1, studio.radians(-115), Pose(head_pitch=-1.15, head_yaw=0.3),
             resolution=0.012, lean=1.38)
-    penguin(scene, (-0.68, 7.6, -0.01), 0.6, studio.radians(-30), Pose(head_pitch=0.2, chick=True),
+    penguin(scene, (0.5, 5.6, -0.01), 0.6, studio.radians(-30), Pose(head_pitch=0.2, chick=True),
             resolution=0.012)
-    birds = [(0.0, 0.0), (-0.85, 2.8), (0.9, 3.9), (0.8, 7.0), (-0.68, 7.6)] + colony(scene, rng)
+    birds = [(0.0, 0.0), (-0.85, 2.8), (0.9, 3.9), (0.8, 7.0), (0.5, 5.6)] + colony(scene, rng)
     snow(scene, rng, birds)
     icebergs(scene, rng)
 
