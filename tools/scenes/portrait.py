@@ -94,21 +94,8 @@ def age_lines(p):
     return depth
 
 
-def ear_folds(p):
-    """The rim of the ear rolled over, the groove inside it and the hollow
-    of the bowl, pressed into the plain ear volume."""
-    x, y, z = np.abs(p[:, 0]), p[:, 1], p[:, 2]
-    cy, cz = 0.013, -0.006
-    outer = smoothstep(0.074, 0.082, x) * smoothstep(0.1, 0.06, x)
-    ring = np.hypot((y - cy) / 0.0175, (z - cz) / 0.027)
-    scapha = np.exp(-(((ring - 0.78) / 0.1) ** 2))
-    bowl = np.exp(-(((y - 0.008) / 0.007) ** 2 + ((z - cz + 0.004) / 0.01) ** 2))
-    helix = np.exp(-(((ring - 1.0) / 0.09) ** 2))
-    return (0.0035 * scapha + 0.0055 * bowl - 0.0012 * helix) * outer
-
-
 def head_field(p):
-    return head_shape(lopsided(p)) + age_lines(p) + ear_folds(p) + skull_relief(p) + face_relief(p)
+    return head_shape(lopsided(p)) + age_lines(p) + skull_relief(p) + face_relief(p)
 
 
 def face_relief(p):
@@ -135,26 +122,30 @@ def lopsided(p):
 
 def skull_relief(p):
     """A real crown is no dome: the sutures, the bumps of the parietal bones
-    and small dents show under thin old skin, more on top than at the sides."""
+    and small dents show under thin old skin, more on top than at the sides,
+    and a few broad lumps break the outline."""
     x, y, z = p[:, 0], p[:, 1], p[:, 2]
-    on_top = smoothstep(0.05, 0.09, z)
+    on_top = smoothstep(0.03, 0.085, z)
     waves = (np.sin(x * 61 + 0.7) * np.sin(y * 47 + 1.9) + 0.6 * np.sin(x * 113 - y * 91 + z * 37)
              + 0.35 * np.sin(x * 211 + y * 173 - 2.1))
-    return -0.0009 * waves * on_top
+    lumps = np.sin(x * 29 + 1.3) * np.sin(y * 23 - 0.4) * np.sin(z * 31 + 2.0)
+    return -(0.0011 * waves + 0.0022 * lumps) * on_top
 
 
 def cranium(p):
-    """The vault of the skull: widest above the ears and narrowing into a
-    round crown, so the head has no shoulders at the top."""
-    q = p.copy()
-    q[:, 0] *= 1 + 0.1 * smoothstep(0.03, 0.115, p[:, 2])
-    return ellipsoid(q, (0, 0.014, 0.028), (0.076, 0.101, 0.088))
+    """The vault of an old skull: low and broad, flat over the top, widest
+    above and behind the ears where the parietal bones bulge, and full at
+    the back, so the outline is no egg."""
+    d = ellipsoid(p, (0, 0.018, 0.022), (0.071, 0.099, 0.09))
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.03, 0.03, 0.05), (0.04, 0.06, 0.045))), 0.025)
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.045, 0.022, 0.014), (0.027, 0.055, 0.042))), 0.02)
+    return smax(d, p[:, 2] - 0.111, 0.04)
 
 
 def head_shape(p):
     d = cranium(p)
     # The occiput bulges at the back.
-    d = smin(d, ellipsoid(p, (0, 0.075, 0.02), (0.055, 0.04, 0.055)), 0.035)
+    d = smin(d, ellipsoid(p, (0, 0.078, 0.012), (0.058, 0.04, 0.05)), 0.035)
     d = smin(d, ellipsoid(p, (0, -0.03, -0.048), (0.056, 0.066, 0.062)), 0.03)  # lower face
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.046, -0.058, -0.006), (0.022, 0.022, 0.016))), 0.02)
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.005, -0.068), (0.02, 0.036, 0.03))), 0.025)
@@ -190,9 +181,79 @@ def head_shape(p):
     d = smin(d, mirrored(p, lambda q: capsule(q, (0.055, -0.055, -0.016), (0.072, -0.005, -0.012),
                                               0.0055, 0.0045)), 0.012)
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.043, -0.058, -0.088), (0.019, 0.02, 0.017))), 0.015)
-    # Ears.
-    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.075, 0.012, -0.006), (0.011, 0.021, 0.031))), 0.006)
+    # The mound the ears grow from; the ears themselves stand off the head.
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.072, 0.004, -0.006), (0.008, 0.012, 0.018))), 0.008)
     return d
+
+
+EAR_TILT = math.radians(14)  # the top leans back
+EAR_FLARE = math.radians(24)  # the back edge stands off the head
+
+
+def ear_frame(side):
+    """Root point and axes of one ear: u runs back along it, v up, w out of
+    its front face, which turns a little forward."""
+    root = np.array((side * 0.075, 0.004, -0.004))
+    w = np.array((side * math.cos(EAR_FLARE), -math.sin(EAR_FLARE), 0.0))
+    back = np.array((side * math.sin(EAR_FLARE), math.cos(EAR_FLARE), 0.0))
+    up = np.array((0.0, 0.0, 1.0))
+    u = back * math.cos(EAR_TILT) - up * math.sin(EAR_TILT)
+    v = back * math.sin(EAR_TILT) + up * math.cos(EAR_TILT)
+    return root, np.stack([u, v, w])
+
+
+def ring_distance(u, v, centre, a, b):
+    """Distance in the ear's plane from the ellipse of half-axes a, b."""
+    qu, qv = (u - centre[0]) / a, (v - centre[1]) / b
+    k0 = np.hypot(qu, qv)
+    k1 = np.hypot(qu / a, qv / b)
+    return k0 * (k0 - 1.0) / np.maximum(k1, 1e-9), np.arctan2(qv, qu)
+
+
+def ear_field(p, side):
+    """An old man's ear, large and fleshy: a plate with the rim of the helix
+    rolled forward round its top and back, the hollow of the bowl and the
+    groove inside the rim pressed in, a heavy lobe and the small tragus."""
+    root, axes = ear_frame(side)
+    local = (p - root) @ axes.T
+    u, v, w = local[:, 0], local[:, 1], local[:, 2]
+    centre = (0.014, 0.004)
+    plate = ellipsoid(local, (centre[0], centre[1], 0.002), (0.0175, 0.031, 0.006))
+    rim, angle = ring_distance(u, v, centre, 0.0165, 0.03)
+    # The helix starts over the bowl at the front, runs up, over and down the
+    # back and fades into the lobe.
+    along = smoothstep(-1.9, -1.1, angle) * (1 - smoothstep(2.3, 2.8, angle))
+    tube = np.hypot(rim, w - 0.0062) - (0.0012 + 0.0031 * along)
+    d = smin(plate, tube, 0.002)
+    lobe = ellipsoid(local, (0.0135, -0.029, 0.002), (0.0095, 0.0115, 0.0048))
+    d = smin(d, lobe, 0.006)
+    # The groove inside the rim, and the deep bowl in front of the ear hole.
+    groove_ = np.hypot(rim + 0.0047, w - 0.0095) - 0.003
+    d = smax(d, -np.where(along > 0.3, groove_, 1.0), 0.0015)
+    d = smax(d, -ellipsoid(local, (0.0085, -0.005, 0.0075), (0.0085, 0.012, 0.009)), 0.0025)
+    tragus = ellipsoid(local, (-0.0015, -0.009, 0.005), (0.0032, 0.0045, 0.003))
+    d = smin(d, tragus, 0.002)
+    # The root where the ear joins the side of the head.
+    d = smin(d, ellipsoid(local, (0.005, -0.004, -0.004), (0.007, 0.02, 0.006)), 0.004)
+    return d
+
+
+def ears_field(p):
+    return np.minimum(ear_field(p, -1.0), ear_field(p, 1.0))
+
+
+def skin_field(p):
+    """All the skin hair must stay out of: the head and the ears."""
+    return np.minimum(head_field(p), ears_field(p))
+
+
+def ears(scene):
+    meshes = []
+    for side in (-1.0, 1.0):
+        root, axes = ear_frame(side)
+        origin = root + axes.T @ np.array((0.011, -0.004, -0.0028))
+        meshes.append(field_mesh(scene, "Ear", lambda p, s=side: ear_field(p, s), origin, 6))
+    return meshes
 
 
 def surface(field, origin, directions, far=0.35):
@@ -307,10 +368,10 @@ def grow(roots, directions, lengths, segments, bend, lift, rng, stiffness=0.85, 
         dirs /= np.linalg.norm(dirs, axis=1)[:, None]
         current = current + dirs * step
         # Keep off the skin: push out along the field's gradient.
-        depth = head_field(current)
+        depth = skin_field(current)
         under = depth < lift
         if under.any():
-            normal = gradient(head_field, current[under])
+            normal = gradient(skin_field, current[under])
             current[under] += normal * (lift - depth[under])[:, None]
         points.append(current.copy())
     return np.stack(points, axis=1)
@@ -330,15 +391,15 @@ def clumped(guides, per_guide, spread, rng, tightness=0.6, lift=0.0009):
     root = strands[:, :1]
     strands = root + (strands - root) * shorten
     flat = strands.reshape(-1, 3)
-    depth = head_field(flat)
+    depth = skin_field(flat)
     under = depth < lift
     if under.any():
-        flat[under] += gradient(head_field, flat[under]) * (lift - depth[under])[:, None]
+        flat[under] += gradient(skin_field, flat[under]) * (lift - depth[under])[:, None]
     return flat.reshape(strands.shape)
 
 
 def roots_on_skin(sample_dirs):
-    return surface(head_field, (0, 0, 0), sample_dirs)
+    return surface(skin_field, (0, 0, 0), sample_dirs)
 
 
 def moustache(rng, count):
@@ -395,7 +456,7 @@ def whiskers(rng, count):
     # The sideburns stop short of the ear, which stays bare.
     roots = roots[roots[:, 1] < -0.024][:count]
     n = len(roots)
-    normals = gradient(head_field, roots)
+    normals = gradient(skin_field, roots)
     side = np.sign(roots[:, 0])
     down = np.stack([side * 0.25, np.full(n, -0.35), np.full(n, -1.0)], axis=1)
     lengths = rng.uniform(0.014, 0.03, n)
@@ -417,7 +478,7 @@ def stubble(rng, count):
     x, y, z = dirs[:, 0], dirs[:, 1], dirs[:, 2]
     dirs = dirs[(np.abs(x) < 0.5) & (y < -0.3) & (z < -0.6) & (z > -0.97)][:count]
     roots = roots_on_skin(dirs)
-    normals = gradient(head_field, roots)
+    normals = gradient(skin_field, roots)
     n = len(roots)
     lengths = rng.uniform(0.0015, 0.004, n)
 
@@ -467,7 +528,7 @@ def on_top(p):
 def combed(roots, tangent_to, rng):
     """The start direction of a hair combed the way tangent_to points,
     flat along the scalp with a little rise off it."""
-    normals = gradient(head_field, roots)
+    normals = gradient(skin_field, roots)
     tangent = tangent_to - normals * np.sum(tangent_to * normals, axis=1)[:, None]
     tangent /= np.maximum(np.linalg.norm(tangent, axis=1)[:, None], 1e-9)
     return tangent + normals * rng.uniform(0.05, 0.35, (len(roots), 1))
@@ -483,7 +544,7 @@ def scalp(rng, count):
     lengths = rng.uniform(0.01, 0.024, n) * (0.35 + 0.65 * np.sqrt(hair_density(roots)))
 
     def bend(p, d, t):
-        nrm = gradient(head_field, p)
+        nrm = gradient(skin_field, p)
         flat = d - nrm * np.sum(d * nrm, axis=1)[:, None]
         return flat + np.array([0, 0.35, -0.5])
 
@@ -503,7 +564,7 @@ def thin_top(rng, count):
     lengths = rng.uniform(0.035, 0.065, n)
 
     def bend(p, d, t):
-        nrm = gradient(head_field, p)
+        nrm = gradient(skin_field, p)
         flat = d - nrm * np.sum(d * nrm, axis=1)[:, None]
         return flat + np.array([0, 0.25, -0.25]) * t
 
@@ -517,7 +578,7 @@ def crown_wisps(rng, count):
     dirs /= np.linalg.norm(dirs, axis=1)[:, None]
     dirs = dirs[(dirs[:, 2] > 0.5) & (dirs[:, 1] > -0.45)][:count]
     roots = roots_on_skin(dirs)
-    normals = gradient(head_field, roots)
+    normals = gradient(skin_field, roots)
     n = len(roots)
     lengths = rng.uniform(0.015, 0.045, n)
     lean = rng.normal(0, 0.5, (n, 3))
@@ -1399,6 +1460,8 @@ def main():
 
     head = field_mesh(scene, "Head", head_field, (0, 0, -0.01), 7)
     studio.assign(head, skin_material())
+    for ear in ears(scene):
+        studio.assign(ear, head.active_material)
     eye = eye_material()
     for centre in EYES:
         bpy.ops.mesh.primitive_uv_sphere_add(segments=48, ring_count=24, radius=EYE_RADIUS,
