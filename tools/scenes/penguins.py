@@ -30,10 +30,10 @@ NECK = Vector((0.0, -0.06, 0.85))
 CHICK_NECK = Vector((0.0, -0.04, 0.83))
 
 BLACK = np.array((0.004, 0.0045, 0.006))
-SLATE = np.array((0.03, 0.04, 0.06))
+SLATE = np.array((0.038, 0.05, 0.074))
 WHITE = np.array((0.8, 0.78, 0.72))
 WHITE_LOW = np.array((0.66, 0.64, 0.6))
-PALE_YELLOW = np.array((0.9, 0.74, 0.34))
+PALE_YELLOW = np.array((0.92, 0.68, 0.26))
 EAR_GOLD = np.array((0.9, 0.3, 0.012))
 EAR_YELLOW = np.array((0.95, 0.6, 0.06))
 HAZE = (0.55, 0.62, 0.72)  # scene-linear, near the horizon's own brightness
@@ -43,9 +43,9 @@ CHICK_DOWN = np.array((0.36, 0.36, 0.35))
 
 # An adult's outline, in a 1.1 m bird facing -y: at each height the front
 # and the back of the body and its half-width.
-PROFILE = [(0.04, -0.09, 0.07, 0.09), (0.12, -0.155, 0.12, 0.14), (0.22, -0.195, 0.15, 0.165),
-           (0.34, -0.215, 0.16, 0.18), (0.46, -0.235, 0.145, 0.178), (0.56, -0.245, 0.115, 0.16),
-           (0.65, -0.215, 0.08, 0.125), (0.73, -0.15, 0.045, 0.088)]
+PROFILE = [(0.04, -0.08, 0.07, 0.085), (0.12, -0.14, 0.115, 0.13), (0.22, -0.18, 0.145, 0.155),
+           (0.34, -0.205, 0.158, 0.172), (0.46, -0.228, 0.15, 0.176), (0.57, -0.25, 0.125, 0.163),
+           (0.66, -0.228, 0.088, 0.128), (0.74, -0.16, 0.05, 0.09)]
 SLICE_FILL, SLICE_HEIGHT = 0.97, 0.09
 
 
@@ -124,8 +124,8 @@ def plumage(points, pose):
     dark = SLATE + (BLACK - SLATE) * smoothstep(0.62, 0.78, z)[:, None]
     white = WHITE + (WHITE_LOW - WHITE) * smoothstep(0.3, 0.02, z)[:, None]
     colour = dark + (white - dark) * belly[:, None]
-    breast = smoothstep(0.46, 0.74, z) * belly * (0.65 + 0.35 * side)
-    colour += (PALE_YELLOW - colour) * (0.85 * breast)[:, None]
+    breast = smoothstep(0.5, 0.72, z) * belly * (0.8 + 0.2 * side)
+    colour += (PALE_YELLOW - colour) * (0.9 * breast)[:, None]
     # The ear patch: a comma of deep gold behind the eye, ringed with
     # black, whose tail narrows down the side of the neck and then opens
     # into the pale yellow of the upper breast.
@@ -874,7 +874,7 @@ def main():
     MATERIALS["eye"] = plain_material("Eye", (0.005, 0.004, 0.004), 0.05)
 
     penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-70), Pose(head_pitch=0.08, head_yaw=0.35, head_roll=0.12),
-            resolution=0.008, lean=-0.03, flap=0.3)
+            resolution=0.008, lean=-0.03, flap=0.15)
     # Two near birds, one turned away and one bent to preen its breast.
     penguin(scene, (-0.85, 2.8, -0.01), 1.1, studio.radians(160), Pose(head_pitch=0.2, head_yaw=-0.5),
             resolution=0.01)
@@ -884,9 +884,9 @@ def main():
     # between the foreground bird and the preening one.
     penguin(scene, (0.8, 7.0, 0.17), 1.1, studio.radians(-115), Pose(head_pitch=-1.15, head_yaw=0.3),
             resolution=0.012, lean=1.38)
-    penguin(scene, (0.5, 5.6, -0.01), 0.6, studio.radians(-30), Pose(head_pitch=0.2, chick=True),
+    penguin(scene, (0.68, 5.6, -0.01), 0.65, studio.radians(-20), Pose(head_pitch=0.1, chick=True),
             resolution=0.012)
-    birds = [(0.0, 0.0), (-0.85, 2.8), (0.9, 3.9), (0.8, 7.0), (0.5, 5.6)] + colony(scene, rng)
+    birds = [(0.0, 0.0), (-0.85, 2.8), (0.9, 3.9), (0.8, 7.0), (0.68, 5.6)] + colony(scene, rng)
     snow(scene, rng, birds)
     icebergs(scene, rng)
 
