@@ -33,12 +33,13 @@ BLACK = np.array((0.004, 0.0045, 0.006))
 SLATE = np.array((0.038, 0.05, 0.074))
 WHITE = np.array((0.8, 0.78, 0.72))
 WHITE_LOW = np.array((0.66, 0.64, 0.6))
+SOILED = np.array((0.46, 0.41, 0.34))
 PALE_YELLOW = np.array((0.92, 0.68, 0.26))
 EAR_GOLD = np.array((0.9, 0.3, 0.012))
 EAR_YELLOW = np.array((0.95, 0.6, 0.06))
 HAZE = (0.55, 0.62, 0.72)  # scene-linear, near the horizon's own brightness
 BILL_PLATE = np.array((0.85, 0.28, 0.17))
-CHICK_DOWN = np.array((0.36, 0.36, 0.35))
+CHICK_DOWN = np.array((0.27, 0.27, 0.265))
 
 
 # An adult's outline, in a 1.1 m bird facing -y: at each height the front
@@ -67,8 +68,9 @@ def body_elements(pose):
     """(centre, semi-axes, rotation) of the volumes, in a 1.1 m bird facing -y."""
     f = pose.fatness
     if pose.chick:
-        parts = [((0, 0.0, 0.34), (0.21 * f, 0.2 * f, 0.34), None),
-                 ((0, -0.02, 0.58), (0.16 * f, 0.15 * f, 0.2), None),
+        # Round and downy, a pear with a big head.
+        parts = [((0, 0.0, 0.33), (0.24 * f, 0.23 * f, 0.33), None),
+                 ((0, -0.02, 0.58), (0.17 * f, 0.16 * f, 0.2), None),
                  ((0, -0.02, 0.75), (0.11, 0.11, 0.11), None)]
     else:
         # Upright and heavy: the breast bulges forward high under a curved
@@ -107,9 +109,10 @@ def plumage(points, pose):
     on_head = smoothstep(-0.03, 0.03, q[:, 2])
     if pose.chick:
         colour = np.tile(CHICK_DOWN, (len(points), 1))
-        # Black cap and a white face mask round the eyes and cheeks.
-        mask = smoothstep(0.35, 0.6, np.abs(q[:, 0]) / np.maximum(np.hypot(q[:, 0], q[:, 1]), 1e-6))
-        mask *= smoothstep(0.13, 0.09, q[:, 2]) * smoothstep(0.0, 0.03, q[:, 2]) * smoothstep(0.03, -0.03, q[:, 1])
+        # Black cap and a white face mask round the eyes, over the cheeks and
+        # down to the chin, parted by the black down the middle of the face.
+        mask = smoothstep(0.18, 0.4, np.abs(q[:, 0]) / np.maximum(np.hypot(q[:, 0], q[:, 1]), 1e-6))
+        mask *= smoothstep(0.12, 0.09, q[:, 2]) * smoothstep(-0.04, -0.01, q[:, 2]) * smoothstep(0.04, -0.02, q[:, 1])
         head = BLACK + (WHITE - BLACK) * mask[:, None]
         return colour + (head - colour) * on_head[:, None], np.full(len(points), 0.2)
     # White front that wraps round the pear of the lower body and narrows
@@ -117,12 +120,15 @@ def plumage(points, pose):
     wobble = 0.05 * np.sin(57 * x + 23 * z) * np.sin(43 * y - 31 * z + 1.0) + 0.03 * np.sin(97 * z + 29 * x)
     limit = -0.42 + 0.68 * smoothstep(0.05, 0.85, z) + wobble
     # The black of the throat comes down over the breast to a point.
-    top = 0.71 + 0.05 * (1 - front) + 0.008 * np.sin(120 * x)
+    top = 0.69 + 0.08 * (1 - front) + 0.008 * np.sin(120 * x)
     belly = smoothstep(limit - 0.05, limit + 0.05, front) * smoothstep(top + 0.012, top - 0.012, z)
     belly *= smoothstep(0.0, 0.04, z)
     # Jet black head and throat; the back a lighter blue-grey slate.
     dark = SLATE + (BLACK - SLATE) * smoothstep(0.62, 0.78, z)[:, None]
     white = WHITE + (WHITE_LOW - WHITE) * smoothstep(0.3, 0.02, z)[:, None]
+    # Low down the white is soiled in patches from lying on the snow.
+    patches = 0.5 + 0.5 * np.sin(41 * x + 13 * z + 2.0) * np.sin(29 * y - 37 * z) * np.sin(17 * z + 23 * x)
+    white += (SOILED - white) * (smoothstep(0.26, 0.06, z) * patches ** 2 * 0.5)[:, None]
     colour = dark + (white - dark) * belly[:, None]
     breast = smoothstep(0.5, 0.72, z) * belly * (0.8 + 0.2 * side)
     colour += (PALE_YELLOW - colour) * (0.9 * breast)[:, None]
@@ -146,6 +152,18 @@ def plumage(points, pose):
     # The black of the head is glossier than the rest of the coat.
     gloss = 0.35 + 0.65 * (on_head * smoothstep(-0.02, 0.02, hz)) * (1 - ear)
     return colour, gloss
+
+
+def brood_fold(points):
+    """How far each vertex moves out along its normal: low on the belly
+    the skin of the brood pouch hangs in a soft fold over the feet, a shallow
+    crease under a rounded lip."""
+    x, y, z = points[:, 0], points[:, 1], points[:, 2]
+    front = -y / np.maximum(np.hypot(x, y), 1e-6)
+    sag = 0.004 * np.sin(9 * x)  # the fold droops a little at the sides
+    crease = -0.003 * np.exp(-((z - 0.1 - sag) / 0.012) ** 2)
+    lip = 0.004 * np.exp(-((z - 0.13 - sag) / 0.025) ** 2)
+    return (crease + lip) * smoothstep(0.1, 0.6, front)
 
 
 def paint(mesh, colours):
@@ -177,8 +195,15 @@ def bird_mesh(name, pose, resolution):
     count = len(mesh.vertices)
     points = np.empty(count * 3)
     mesh.vertices.foreach_get("co", points)
+    points = points.reshape(-1, 3)
+    if not pose.chick:
+        normals = np.empty(count * 3)
+        mesh.vertices.foreach_get("normal", normals)
+        points += brood_fold(points)[:, None] * normals.reshape(-1, 3)
+        mesh.vertices.foreach_set("co", points.ravel())
+        mesh.update()
     colours = np.ones((count, 4))
-    colours[:, :3], colours[:, 3] = plumage(points.reshape(-1, 3), pose)
+    colours[:, :3], colours[:, 3] = plumage(points, pose)
     paint(mesh, colours)
     for polygon in mesh.polygons:
         polygon.use_smooth = True
@@ -300,7 +325,17 @@ def feather_material():
     # little differently and look a shade darker or lighter.
     shaded = scaled_colour(nodes, links, colour.outputs["Color"], cells.outputs["Distance"], 0.93, 1.0)
     patched = scaled_colour(nodes, links, shaded, ruffle.outputs["Fac"], 0.94, 1.04)
-    links.new(patched, bsdf.inputs["Base Color"])
+    # The feathers grow in tracts, so the tone runs in faint streaks down
+    # the body.
+    along = nodes.new("ShaderNodeMapping")
+    along.inputs["Scale"].default_value = (1.0, 1.0, 0.12)
+    links.new(coords.outputs["Object"], along.inputs["Vector"])
+    tracts = nodes.new("ShaderNodeTexNoise")
+    tracts.inputs["Scale"].default_value = 28.0
+    tracts.inputs["Detail"].default_value = 3.0
+    links.new(along.outputs["Vector"], tracts.inputs["Vector"])
+    streaked = scaled_colour(nodes, links, patched, tracts.outputs["Fac"], 0.93, 1.05)
+    links.new(streaked, bsdf.inputs["Base Color"])
     return material
 
 
@@ -408,6 +443,28 @@ def feather_fringe(body):
     hair.material = len(body.data.materials)
 
 
+def chick_down(body):
+    """A chick's long soft down stands off its body every way, so its
+    outline is fluffy."""
+    system = body.modifiers.new("Down", "PARTICLE_SYSTEM").particle_system
+    hair = system.settings
+    hair.type = "HAIR"
+    hair.count = 6000
+    length = 0.02
+    hair.length_random = 0.6
+    hair.emit_from = "FACE"
+    hair.normal_factor = 0.7 * length
+    hair.object_align_factor = (0.0, 0.0, -0.4 * length)
+    hair.factor_random = 0.6 * length
+    hair.display_step = hair.render_step = 3
+    hair.root_radius = 1.0
+    hair.tip_radius = 0.2
+    hair.radius_scale = 0.0025
+    system.seed = next(NAMES)
+    body.data.materials.append(MATERIALS["fringe"])
+    hair.material = len(body.data.materials)
+
+
 def dark_coat(body):
     """A vertex group weighting the bird's dark body feathers 1, the white
     and the head 0."""
@@ -443,7 +500,9 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         ruffle = body.modifiers.new("Ruffled coat", "DISPLACE")
         ruffle.texture = MATERIALS["ruffle"]
         ruffle.strength = 0.0012
-    if resolution < 0.012:
+    if pose.chick and resolution <= 0.012:
+        chick_down(body)
+    elif resolution < 0.012:
         feather_fringe(body)
     nominal = 0.98 if pose.chick else 1.0
     body.location = (location[0], location[1], ground_at(location[0], location[1]) + location[2])
@@ -884,7 +943,7 @@ def main():
     # between the foreground bird and the preening one.
     penguin(scene, (0.8, 7.0, 0.17), 1.1, studio.radians(-115), Pose(head_pitch=-1.15, head_yaw=0.3),
             resolution=0.012, lean=1.38)
-    penguin(scene, (0.68, 5.6, -0.01), 0.65, studio.radians(-20), Pose(head_pitch=0.1, chick=True),
+    penguin(scene, (0.68, 5.6, -0.01), 0.65, studio.radians(-50), Pose(head_pitch=0.1, chick=True),
             resolution=0.012)
     birds = [(0.0, 0.0), (-0.85, 2.8), (0.9, 3.9), (0.8, 7.0), (0.68, 5.6)] + colony(scene, rng)
     snow(scene, rng, birds)
