@@ -44,8 +44,8 @@ CHICK_DOWN = np.array((0.27, 0.27, 0.265))
 
 # An adult's outline, in a 1.1 m bird facing -y: at each height the front
 # and the back of the body and its half-width.
-PROFILE = [(0.04, -0.08, 0.07, 0.085), (0.12, -0.14, 0.115, 0.13), (0.22, -0.18, 0.145, 0.155),
-           (0.34, -0.205, 0.158, 0.172), (0.46, -0.228, 0.15, 0.176), (0.57, -0.25, 0.125, 0.163),
+PROFILE = [(0.04, -0.07, 0.065, 0.075), (0.12, -0.125, 0.11, 0.118), (0.22, -0.168, 0.14, 0.148),
+           (0.34, -0.2, 0.156, 0.17), (0.46, -0.228, 0.15, 0.176), (0.57, -0.25, 0.125, 0.163),
            (0.66, -0.228, 0.088, 0.128), (0.74, -0.16, 0.05, 0.09)]
 SLICE_FILL, SLICE_HEIGHT = 0.97, 0.09
 
@@ -535,11 +535,11 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
 def foot(scene, body, side):
     """Three stout black toes splayed forward from under the belly, each
     ending in a claw that rests on the snow."""
-    root = Vector((side * 0.06, -0.1, 0.012))
+    root = Vector((side * 0.055, -0.055, 0.012))
     for splay in (-0.4, 0.0, 0.4):
         turn = splay + side * 0.22
         ahead = Vector((-math.sin(turn), -math.cos(turn), 0.0))
-        length = 0.034 if splay == 0.0 else 0.028
+        length = 0.03 if splay == 0.0 else 0.025
         ellipsoid_object(scene, "Toe", (0.011, length, 0.009), root + ahead * length, (0, 0, -turn),
                          MATERIALS["foot"], body, 12)
         claw = root + ahead * (2 * length + 0.006) + Vector((0, 0, -0.004))
@@ -932,7 +932,7 @@ def main():
     MATERIALS["claw"] = plain_material("Claw", (0.03, 0.027, 0.024), 0.35)
     MATERIALS["eye"] = plain_material("Eye", (0.005, 0.004, 0.004), 0.05)
 
-    penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-70), Pose(head_pitch=0.08, head_yaw=0.35, head_roll=0.12),
+    penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-78), Pose(head_pitch=0.08, head_yaw=0.35, head_roll=0.12),
             resolution=0.008, lean=-0.03, flap=0.15)
     # Two near birds, one turned away and one bent to preen its breast.
     penguin(scene, (-0.85, 2.8, -0.01), 1.1, studio.radians(160), Pose(head_pitch=0.2, head_yaw=-0.5),
