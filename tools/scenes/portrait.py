@@ -78,14 +78,14 @@ def age_lines(p):
     # Arcs under the lower lids.
     ex, ez = EYES[1][0], EYES[1][2]
     re_ = np.hypot(x - ex, z - ez)
-    arcs = np.exp(-(((re_ - 0.0175) / 0.0011) ** 2)) + 0.7 * np.exp(-(((re_ - 0.0225) / 0.0012) ** 2))
+    arcs = np.exp(-(((re_ - 0.0195) / 0.0013) ** 2))
     arcs *= smoothstep(ez - 0.004, ez - 0.012, z) * (1 - smoothstep(0.016, 0.024, np.abs(x - ex)))
     depth += 0.001 * arcs * front
     # The folds from the wings of the nose down past the mouth corners.
     t = (-0.03 - z) / 0.045
     fold_x = 0.019 + 0.014 * np.clip(t, 0.0, 1.0)
     fold = np.exp(-(((x - fold_x) / 0.0022) ** 2)) * smoothstep(0.0, 0.15, t) * smoothstep(1.0, 0.75, t)
-    depth += 0.0022 * fold * front
+    depth += 0.0025 * fold * front
     # Finer lines down the sagging cheeks, beside the fold and wavering.
     for k, weight in ((1, 0.8), (2, 0.6), (3, 0.4), (4, 0.25)):
         line_x = fold_x + 0.0045 * k + 0.0012 * np.sin(z * 160 + 2 * k)
@@ -142,6 +142,55 @@ def cranium(p):
     return smax(d, p[:, 2] - 0.111, 0.04)
 
 
+def eyelids(q):
+    """The lids of one eye: a skin shell round the ball with an almond
+    opening whose outer corner droops, and thick rounded rims along it.
+    The upper rim hides the top of the iris."""
+    e = EYES[1]
+    shell = np.linalg.norm(q - e, axis=1) - (EYE_RADIUS + 0.0021)
+    drooped = q.copy()
+    drooped[:, 2] += 0.12 * (q[:, 0] - e[0])
+    centre = (e[0] + 0.0008, e[2] - 0.0012)
+    opening = ellipsoid(drooped, (centre[0], -0.09, centre[1]), (0.0128, 0.012, 0.0049))
+    lids = smax(shell, -opening, 0.0012)
+    edge, _ = ring_distance(drooped[:, 0], drooped[:, 2], centre, 0.0128, 0.0049)
+    front = np.where(q[:, 1] < e[1] - 0.006, 0.0, 1.0)
+    rims = np.hypot(edge, shell + 0.0008) - 0.0013 + front
+    return smin(lids, rims, 0.0012)
+
+
+def eye_region(p, d):
+    """Deep sockets under the brow, the lids, the fold of skin that hangs
+    over the upper lid of an old man, heaviest at the outer corner, and the
+    pouch under the lower lid."""
+    d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.032, -0.088, 0.006), (0.019, 0.017, 0.014))), 0.012)
+    d = smin(d, mirrored(p, eyelids), 0.004)
+    e = EYES[1]
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.035, -0.0825, e[2] + 0.0097), (0.0155, 0.0062, 0.0058))),
+             0.004)
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.0445, -0.078, e[2] + 0.0058), (0.0085, 0.0062, 0.0048))),
+             0.004)
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.034, -0.0815, e[2] - 0.0135), (0.0145, 0.0068, 0.0058))),
+             0.004)
+    return d
+
+
+def nose(p, d):
+    """A bony bridge set back under the brow with a hump, then a drooping,
+    bulbous tip of two cartilage domes, the wings set off from it and from
+    the cheek by creases, and the nostrils under them."""
+    d = smin(d, capsule(p, (0, -0.082, 0.014), (0, -0.106, -0.024), 0.0064, 0.0102), 0.011)
+    d = smin(d, ellipsoid(p, (0, -0.0985, -0.004), (0.0058, 0.0062, 0.01)), 0.006)  # hump
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.0046, -0.1085, -0.032), (0.0096, 0.0122, 0.0108))), 0.007)
+    d = smin(d, ellipsoid(p, (0, -0.1, -0.022), (0.007, 0.008, 0.008)), 0.006)  # supratip
+    wing = mirrored(p, lambda q: ellipsoid(q, (0.0135, -0.0975, -0.036), (0.0086, 0.0085, 0.0068)))
+    d = smin(d, wing, 0.004)
+    # The crease round the top and back of each wing.
+    above = smoothstep(-0.044, -0.034, p[:, 2])
+    d = d + 0.0011 * np.exp(-((wing / 0.0011) ** 2)) * above
+    return smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.0068, -0.104, -0.0425), (0.0038, 0.0055, 0.0024))), 0.002)
+
+
 def head_shape(p):
     d = cranium(p)
     # The occiput bulges at the back.
@@ -151,24 +200,13 @@ def head_shape(p):
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.005, -0.068), (0.02, 0.036, 0.03))), 0.025)
     d = smin(d, ellipsoid(p, (0, -0.066, -0.095), (0.02, 0.015, 0.017)), 0.02)   # chin
     d = smin(d, ellipsoid(p, (0, -0.081, 0.031), (0.054, 0.013, 0.013)), 0.016)   # brow ridge
-    # The eye sockets, then the lids wrapped round the eyeballs with an
-    # almond-shaped opening.
-    d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.032, -0.088, 0.006), (0.018, 0.016, 0.013))), 0.012)
-    lids = mirrored(p, lambda q: np.linalg.norm(q - EYES[1], axis=1) - (EYE_RADIUS + 0.0016))
-    lids = smax(lids, -mirrored(p, lambda q: ellipsoid(q, (0.033, -0.088, 0.0049), (0.0116, 0.012, 0.0041))), 0.0015)
-    d = smin(d, lids, 0.005)
-    # Bags under the eyes and heavy upper lids of age.
-    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.033, -0.082, -0.008), (0.014, 0.007, 0.006))), 0.006)
-    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.036, -0.083, 0.019), (0.016, 0.007, 0.005))), 0.006)
-    # Nose: bridge, tip and wings.
-    d = smin(d, capsule(p, (0, -0.086, 0.018), (0, -0.106, -0.024), 0.0075, 0.0105), 0.012)
-    # The tip is two cartilage domes with a faint cleft, not one ball.
-    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.0042, -0.107, -0.03), (0.0088, 0.0115, 0.0102))), 0.008)
-    d = smin(d, ellipsoid(p, (0, -0.1, -0.022), (0.007, 0.008, 0.008)), 0.006)  # supratip
-    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.0125, -0.097, -0.035), (0.008, 0.008, 0.0065))), 0.005)
-    d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.0065, -0.104, -0.041), (0.0035, 0.005, 0.0022))), 0.002)
-    # Sagging cheeks leave the fold from nose to mouth corner.
+    d = eye_region(p, d)
+    d = nose(p, d)
+    # Sagging cheeks leave the fold from nose to mouth corner: the fat of
+    # the cheek hangs over it in a soft ridge.
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.034, -0.074, -0.045), (0.02, 0.014, 0.022))), 0.01)
+    d = smin(d, mirrored(p, lambda q: capsule(q, (0.027, -0.087, -0.033), (0.037, -0.079, -0.064),
+                                              0.006, 0.0072)), 0.008)
     d = smin(d, ellipsoid(p, (0, -0.084, -0.058), (0.024, 0.009, 0.008)), 0.008)  # upper lip
     d = smin(d, ellipsoid(p, (0, -0.081, -0.07), (0.02, 0.009, 0.006)), 0.006)    # lower lip
     d = smin(d, capsule(p, (0, 0.012, -0.05), (0, 0.022, -0.24), 0.052, 0.058), 0.03)  # neck
@@ -177,7 +215,7 @@ def head_shape(p):
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.062, -0.05, -0.04), (0.014, 0.02, 0.016))), 0.012)
     # Cheekbones with the arch running back to the ear, and heavy jowls
     # hanging over the jaw line.
-    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.05, -0.064, -0.018), (0.017, 0.011, 0.009))), 0.01)
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.051, -0.066, -0.015), (0.019, 0.012, 0.0095))), 0.009)
     d = smin(d, mirrored(p, lambda q: capsule(q, (0.055, -0.055, -0.016), (0.072, -0.005, -0.012),
                                               0.0055, 0.0045)), 0.012)
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.043, -0.058, -0.088), (0.019, 0.02, 0.017))), 0.015)
@@ -302,7 +340,9 @@ def field_mesh(scene, name, field, origin, subdivisions):
     obj = bpy.data.objects.new(name, mesh)
     scene.collection.objects.link(obj)
     sub = obj.modifiers.new("Smooth", "SUBSURF")
-    sub.levels = 1
+    # Only the render subdivides: the scene is never shown, and subdividing
+    # for the viewport too costs gigabytes while the scene is built.
+    sub.levels = 0
     sub.render_levels = 2
     return obj
 
