@@ -349,9 +349,30 @@ def field_mesh(scene, name, field, origin, subdivisions):
 
 # --- hair --------------------------------------------------------------------
 
-def strand_object(scene, name, strands, radius, material):
-    """Hair as a Curves object whose geometry nodes read a hidden mesh of
-    edge chains; that is the route Cycles in this Blender renders."""
+def strand_object(scene, name, strands, radius, material, tips=None):
+    """Hair as Curves objects whose geometry nodes read a hidden mesh of
+    edge chains; that is the route Cycles in this Blender renders. With
+    tips (0 to 1), that last part of every strand is bleached lighter, the
+    way old hair fades towards its ends."""
+    if not tips:
+        return strand_curves(scene, name, strands, radius, radius * 0.25, material)
+    split = int(round(strands.shape[1] * (1 - tips)))
+    thinned = radius * (1 - 0.75 * split / (strands.shape[1] - 1))
+    strand_curves(scene, name, strands[:, :split + 1], radius, thinned, material)
+    return strand_curves(scene, name + " tips", strands[:, split:], thinned, radius * 0.25, bleached(material))
+
+
+def bleached(material):
+    """A copy of a hair material with half the pigment."""
+    lighter = material.copy()
+    lighter.name = material.name + " tips"
+    for node in lighter.node_tree.nodes:
+        if node.bl_idname == "ShaderNodeBsdfHairPrincipled":
+            node.inputs["Melanin"].default_value *= 0.5
+    return lighter
+
+
+def strand_curves(scene, name, strands, root_radius, tip_radius, material):
     bm = bmesh.new()
     for points in strands:
         verts = [bm.verts.new(p) for p in points]
@@ -376,8 +397,8 @@ def strand_object(scene, name, strands, radius, material):
     along = tree.nodes.new("GeometryNodeSplineParameter")
     taper = tree.nodes.new("ShaderNodeMath")
     taper.operation = "MULTIPLY_ADD"
-    taper.inputs[1].default_value = -0.75 * radius
-    taper.inputs[2].default_value = radius
+    taper.inputs[1].default_value = tip_radius - root_radius
+    taper.inputs[2].default_value = root_radius
     set_radius = tree.nodes.new("GeometryNodeSetCurveRadius")
     set_material = tree.nodes.new("GeometryNodeSetMaterial")
     set_material.inputs["Material"].default_value = material
@@ -417,15 +438,19 @@ def grow(roots, directions, lengths, segments, bend, lift, rng, stiffness=0.85, 
     return np.stack(points, axis=1)
 
 
-def clumped(guides, per_guide, spread, rng, tightness=0.6, lift=0.0009):
+def clumped(guides, per_guide, spread, rng, tightness=0.6, lift=0.0009, strays=0.0, stray_reach=0.006):
     """Real hair lies in locks: each guide strand gets followers rooted
-    round it that draw together towards the tip, with a little stray."""
+    round it that draw together towards the tip, with a little stray. A
+    fraction strays of them wander off their lock altogether, up to
+    stray_reach at the tip."""
     g, segments = guides.shape[0], guides.shape[1]
     t = np.linspace(0, 1, segments)[None, :, None]
     strands = np.repeat(guides, per_guide, axis=0)
     offsets = rng.normal(0, spread, (g * per_guide, 1, 3))
     stray = rng.normal(0, spread * 0.12, (g * per_guide, segments, 3)) * t
     strands = strands + offsets * (1 - tightness * t) + stray
+    wander = (rng.uniform(0, 1, g * per_guide) < strays)[:, None, None]
+    strands = strands + wander * rng.normal(0, stray_reach, (g * per_guide, 1, 3)) * t ** 1.5
     # Some followers stop short, so a lock thins towards its end.
     shorten = rng.uniform(0.6, 1.0, g * per_guide)[:, None, None]
     root = strands[:, :1]
@@ -442,25 +467,38 @@ def roots_on_skin(sample_dirs):
     return surface(skin_field, (0, 0, 0), sample_dirs)
 
 
+def nearest_lock(places, locks, rng):
+    """Which of locks patches, scattered over the span of places, each
+    place falls in: neighbouring hairs share a lock."""
+    low, high = places.min(axis=0), places.max(axis=0)
+    centres = rng.uniform(low, high, (locks, places.shape[1]))
+    return np.argmin(((places[:, None, :] - centres[None]) ** 2).sum(axis=2), axis=1)
+
+
 def moustache(rng, count):
+    """The guide hairs of a full old moustache, parted under the nose and
+    combed out over the mouth corners, drooping with their weight. They
+    grow in coarse locks that each lean their own way, with gaps between."""
     u = rng.uniform(-1, 1, count)
+    # The parting under the nose is bare.
+    u = np.sign(u) * (0.07 + 0.93 * np.abs(u))
     v = rng.uniform(0, 1, count) ** 0.8
     side = np.sign(u)
     targets = np.stack([u * 0.03, np.full(count, -0.1), -0.043 - v * 0.013 + np.abs(u) * 0.004], axis=1)
     dirs = targets / np.linalg.norm(targets, axis=1)[:, None]
     roots = roots_on_skin(dirs)
     start = np.stack([side * (0.35 + np.abs(u)), np.full(count, -0.45), np.full(count, -1.0)], axis=1)
-    lengths = rng.uniform(0.03, 0.05, count) * (1 + 0.55 * np.abs(u))
-    # Hairs lie together in locks, each lock with its own slight lean.
-    lock = rng.integers(0, 260, count)
-    lean = rng.normal(0, 0.18, (260, 3))[lock]
+    lengths = rng.uniform(0.026, 0.05, count) * (1 + 0.55 * np.abs(u))
+    lock = nearest_lock(np.stack([u, v * 0.6], axis=1), 70, rng)
+    lean = rng.normal(0, 0.3, (70, 3))[lock]
+    droop = rng.uniform(0.3, 0.8, 70)[lock]
 
     def bend(p, d, t):
         # Sweep out over the mouth corners and droop with the weight of the hair.
-        base = np.stack([side * (0.9 + 0.4 * t), np.full(len(p), -0.15), np.full(len(p), -0.6 - 0.5 * t)], axis=1)
+        base = np.stack([side * (0.9 + 0.4 * t), np.full(len(p), -0.15), -0.4 - droop * t], axis=1)
         return base + lean
 
-    return grow(roots, start, lengths, 10, bend, 0.0012, rng, stiffness=0.8, jitter=0.015)
+    return grow(roots, start + lean, lengths, 10, bend, 0.0012, rng, stiffness=0.8, jitter=0.02)
 
 
 def brows(rng, count):
@@ -500,11 +538,16 @@ def whiskers(rng, count):
     side = np.sign(roots[:, 0])
     down = np.stack([side * 0.25, np.full(n, -0.35), np.full(n, -1.0)], axis=1)
     lengths = rng.uniform(0.014, 0.03, n)
-    lock = rng.integers(0, 400, n)
-    lean = rng.normal(0, 0.2, (400, 3))[lock]
+    lock = nearest_lock(roots, 110, rng)
+    lean = rng.normal(0, 0.25, (110, 3))[lock]
+    # Towards the front they sweep forward into the ends of the moustache.
+    forward = smoothstep(-0.035, -0.07, roots[:, 1])[:, None]
+    towards = np.stack([side * 0.042, np.full(n, -0.088), np.full(n, -0.078)], axis=1) - roots
+    towards /= np.maximum(np.linalg.norm(towards, axis=1)[:, None], 1e-6)
 
     def bend(p, d, t):
-        return np.stack([side * 0.15, np.full(len(p), -0.3), np.full(len(p), -1.0)], axis=1) + lean
+        down_ = np.stack([side * 0.15, np.full(len(p), -0.3), np.full(len(p), -1.0)], axis=1)
+        return (1 - forward) * down_ + forward * (towards * 1.2 + down_ * 0.5) + lean
 
     # Coarse old hair kinks: the locks stand apart instead of lying in a sheet.
     return grow(roots, down + normals * 0.15, lengths, 8, bend, 0.001, rng, stiffness=0.75, jitter=0.06)
@@ -1519,7 +1562,8 @@ def main():
     silver_hair = hair_material("Silver crown", 0.1, roughness=0.3)
     # The moustache has gone greyer than the whiskers, the way they often do.
     moustache_hair = hair_material("Grey moustache", 0.22, roughness=0.38)
-    strand_object(scene, "Moustache", clumped(moustache(rng, 1400), 20, 0.0016, rng), 0.00012, moustache_hair)
+    strand_object(scene, "Moustache", clumped(moustache(rng, 900), 28, 0.0012, rng, tightness=0.8, strays=0.06,
+                                              stray_reach=0.005), 0.00007, moustache_hair, tips=0.35)
     # Old brows go grey too, wiry and mixed with a few dark hairs.
     brow_hair = hair_material("Grey brows", 0.14, roughness=0.36)
     strand_object(scene, "Brows", brows(rng, 1800), 0.00008, brow_hair)
@@ -1528,7 +1572,8 @@ def main():
     strand_object(scene, "Thin top", clumped(thin_top(rng, 1300), 5, 0.0018, rng, tightness=0.8), 0.00004,
                   silver_hair)
     strand_object(scene, "Crown wisps", crown_wisps(rng, 120), 0.00003, silver_hair)
-    strand_object(scene, "Whiskers", clumped(whiskers(rng, 1800), 20, 0.0026, rng), 0.0001, white_hair)
+    strand_object(scene, "Whiskers", clumped(whiskers(rng, 1100), 24, 0.0018, rng, tightness=0.75, strays=0.08),
+                  0.00007, white_hair, tips=0.3)
     strand_object(scene, "Stubble", stubble(rng, 7000), 0.000035, grey_hair)
 
     uniform(scene, wool_material(), metal_material("Braid", (0.55, 0.45, 0.25), 0.45),
