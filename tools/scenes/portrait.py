@@ -682,7 +682,8 @@ def skin_material():
     blotch.inputs["Detail"].default_value = 6.0
     links.new(coords.outputs["Object"], blotch.inputs["Vector"])
     tone = nodes.new("ShaderNodeValToRGB")
-    tone.color_ramp.elements[0].color = (0.36, 0.2, 0.15, 1)
+    # Kept gentle: a strong mottle reads as weathered stone, not skin.
+    tone.color_ramp.elements[0].color = (0.5, 0.3, 0.23, 1)
     tone.color_ramp.elements[0].position = 0.3
     tone.color_ramp.elements[1].color = (0.66, 0.47, 0.37, 1)
     tone.color_ramp.elements[1].position = 0.7
@@ -723,7 +724,7 @@ def skin_material():
     flush_mask = nodes.new("ShaderNodeMapRange")
     flush_mask.inputs["From Min"].default_value = 0.5
     flush_mask.inputs["From Max"].default_value = 0.72
-    flush_mask.inputs["To Max"].default_value = 0.7
+    flush_mask.inputs["To Max"].default_value = 0.45
     links.new(flush.outputs["Fac"], flush_mask.inputs["Value"])
     flushed = nodes.new("ShaderNodeMixRGB")
     flushed.inputs["Color2"].default_value = (0.5, 0.16, 0.13, 1)
@@ -854,7 +855,7 @@ def skin_material():
     # Crepey old skin: a network of fine creases, lines where a noise
     # crosses its middle, pressed in as grooves at two sizes.
     normal = bump_po.outputs["Normal"]
-    for scale, width, strength in ((70.0, 0.03, 0.6), (170.0, 0.035, 0.35)):
+    for scale, width, strength in ((70.0, 0.03, 0.4), (170.0, 0.035, 0.2)):
         crepe = nodes.new("ShaderNodeTexNoise")
         crepe.inputs["Scale"].default_value = scale
         crepe.inputs["Detail"].default_value = 3.0
