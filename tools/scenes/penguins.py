@@ -34,7 +34,7 @@ SLATE = np.array((0.038, 0.05, 0.074))
 WHITE = np.array((0.8, 0.78, 0.72))
 WHITE_LOW = np.array((0.66, 0.64, 0.6))
 SOILED = np.array((0.46, 0.41, 0.34))
-PALE_YELLOW = np.array((0.92, 0.68, 0.26))
+PALE_YELLOW = np.array((0.92, 0.6, 0.18))
 EAR_GOLD = np.array((0.9, 0.3, 0.012))
 EAR_YELLOW = np.array((0.95, 0.6, 0.06))
 HAZE = (0.55, 0.62, 0.72)  # scene-linear, near the horizon's own brightness
@@ -130,7 +130,7 @@ def plumage(points, pose):
     patches = 0.5 + 0.5 * np.sin(41 * x + 13 * z + 2.0) * np.sin(29 * y - 37 * z) * np.sin(17 * z + 23 * x)
     white += (SOILED - white) * (smoothstep(0.26, 0.06, z) * patches ** 2 * 0.5)[:, None]
     colour = dark + (white - dark) * belly[:, None]
-    breast = smoothstep(0.5, 0.72, z) * belly * (0.8 + 0.2 * side)
+    breast = smoothstep(0.44, 0.72, z) * belly * (0.8 + 0.2 * side)
     colour += (PALE_YELLOW - colour) * (0.9 * breast)[:, None]
     # The ear patch: a comma of deep gold behind the eye, ringed with
     # black, whose tail narrows down the side of the neck and then opens
