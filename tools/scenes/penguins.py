@@ -2,10 +2,11 @@
 bird in the foreground, the colony behind it in many poses and sizes, chicks
 among the adults, a low sun.
 
-Each bird is a set of metaball volumes (a heavy belly, chest, thick neck,
-tail, and a head posed on the neck) turned into a mesh, its plumage painted
-per vertex from where the vertex lies on the body and on the head; the near
-birds also grow a fringe of short hair-feathers that take the same colours."""
+Each bird is a set of metaball volumes (a stack of slices following an
+emperor's outline, a curved neck, the tail, and a head posed on the neck)
+turned into a mesh, its plumage painted per vertex from where the vertex lies
+on the body and on the head; the near chick grows long down in the same
+colours."""
 
 import math
 import os
@@ -149,8 +150,9 @@ def plumage(points, pose):
     head = BLACK + (gold - BLACK) * ear[:, None]
     blend = np.maximum(on_head * smoothstep(-0.02, 0.02, hz), ear)
     colour = colour + (head - colour) * blend[:, None]
-    # The black of the head is glossier than the rest of the coat.
-    gloss = 0.35 + 0.65 * (on_head * smoothstep(-0.02, 0.02, hz)) * (1 - ear)
+    # The black of the head is glossier than the rest of the coat, and the
+    # dense white breast has a satin lustre.
+    gloss = 0.35 + 0.2 * belly + 0.65 * (on_head * smoothstep(-0.02, 0.02, hz)) * (1 - ear)
     return colour, gloss
 
 
@@ -350,9 +352,10 @@ def bill_material():
     return material
 
 
-def fringe_material():
-    """Matt hair-feathers in the colour of the coat they grow from."""
-    material, nodes, links, bsdf = studio.node_material("Fringe")
+def down_material():
+    """Matt down in the colour of the coat it grows from: thin hairs
+    turned every way would each catch a glint of the sun and speckle it."""
+    material, nodes, links, bsdf = studio.node_material("Down")
     nodes.remove(bsdf)
     colour = nodes.new("ShaderNodeAttribute")
     colour.attribute_name = "plumage"
@@ -410,37 +413,7 @@ def ellipsoid_object(scene, name, size, location, rotation, material, parent, se
 
 
 MATERIALS = {}
-FRINGE_COUNT = 9000  # hairs on each near bird
 NAMES = iter(range(10000))
-
-
-def feather_fringe(body):
-    """Very short stiff feathers lying down the dark coat and standing a
-    little off it, so the outline against the snow and sky is soft rather
-    than a smooth contour. The white breast has none: seen from a few metres
-    it is a satin, and a fringe there reads as fleece."""
-    dark = dark_coat(body)
-    system = body.modifiers.new("Feathers", "PARTICLE_SYSTEM").particle_system
-    system.vertex_group_density = dark.name
-    hair = system.settings
-    hair.type = "HAIR"
-    hair.count = FRINGE_COUNT
-    # A hair's direction and length both come from its emission velocity.
-    length = 0.004
-    hair.length_random = 0.4
-    hair.emit_from = "FACE"
-    hair.normal_factor = 0.12 * length
-    hair.object_align_factor = (0.0, 0.0, -length)
-    hair.factor_random = 0.25 * length
-    hair.display_step = hair.render_step = 2
-    hair.root_radius = 1.0
-    hair.tip_radius = 0.1
-    hair.radius_scale = 0.0012
-    system.seed = next(NAMES)
-    # Thin hairs turned every way would each catch a glint of the sun and
-    # speckle the coat; a fringe this fine only needs its colour.
-    body.data.materials.append(MATERIALS["fringe"])
-    hair.material = len(body.data.materials)
 
 
 def chick_down(body):
@@ -450,6 +423,7 @@ def chick_down(body):
     hair = system.settings
     hair.type = "HAIR"
     hair.count = 6000
+    # A hair's direction and length both come from its emission velocity.
     length = 0.02
     hair.length_random = 0.6
     hair.emit_from = "FACE"
@@ -461,28 +435,8 @@ def chick_down(body):
     hair.tip_radius = 0.2
     hair.radius_scale = 0.0025
     system.seed = next(NAMES)
-    body.data.materials.append(MATERIALS["fringe"])
+    body.data.materials.append(MATERIALS["down"])
     hair.material = len(body.data.materials)
-
-
-def dark_coat(body):
-    """A vertex group weighting the bird's dark body feathers 1, the white
-    and the head 0."""
-    mesh = body.data
-    corners = np.empty(len(mesh.loops), dtype=np.int64)
-    mesh.loops.foreach_get("vertex_index", corners)
-    values = np.empty(len(mesh.loops) * 4)
-    mesh.color_attributes["plumage"].data.foreach_get("color", values)
-    brightness, gloss = np.zeros(len(mesh.vertices)), np.zeros(len(mesh.vertices))
-    brightness[corners] = values.reshape(-1, 4)[:, :3].mean(axis=1)
-    gloss[corners] = values.reshape(-1, 4)[:, 3]
-    # Nor does the glossy head, whose feathers lie flat as a cap.
-    weight = np.round(smoothstep(0.3, 0.1, brightness) * smoothstep(0.8, 0.5, gloss) * 10) / 10
-    group = body.vertex_groups.new(name="Dark coat")
-    for level in np.unique(weight):
-        if level > 0:
-            group.add(np.flatnonzero(weight == level).tolist(), float(level), "REPLACE")
-    return group
 
 
 def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, flap=0.0):
@@ -500,10 +454,10 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         ruffle = body.modifiers.new("Ruffled coat", "DISPLACE")
         ruffle.texture = MATERIALS["ruffle"]
         ruffle.strength = 0.0012
+    # The adults' feathers lie flat and sleek: seen from a few metres any
+    # hair standing off them reads as fleece or felt. A chick is downy.
     if pose.chick and resolution <= 0.012:
         chick_down(body)
-    elif resolution < 0.012:
-        feather_fringe(body)
     nominal = 0.98 if pose.chick else 1.0
     body.location = (location[0], location[1], ground_at(location[0], location[1]) + location[2])
     body.scale = (height / nominal,) * 3
@@ -924,7 +878,7 @@ def main():
     sky(scene)
     MATERIALS["feathers"] = feather_material()
     MATERIALS["bill"] = bill_material()
-    MATERIALS["fringe"] = fringe_material()
+    MATERIALS["down"] = down_material()
     MATERIALS["ruffle"] = bpy.data.textures.new("Ruffle", "CLOUDS")
     MATERIALS["ruffle"].noise_scale = 0.06
     MATERIALS["flipper"] = flipper_mesh()  # one shape shared by every bird
