@@ -95,7 +95,7 @@ def age_lines(p):
 
 
 def head_field(p):
-    return head_shape(lopsided(p)) + age_lines(p) + skull_relief(p) + face_relief(p)
+    return head_shape(lopsided(p)) + age_lines(p) + skull_relief(p) + face_relief(p) + marionette_lines(p)
 
 
 def face_relief(p):
@@ -191,6 +191,35 @@ def nose(p, d):
     return smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.0068, -0.104, -0.0425), (0.0038, 0.0055, 0.0024))), 0.002)
 
 
+def neck_sag(p, d):
+    """An old neck: the slack skin under the chin hangs in a soft pouch
+    onto the collar's edge, and the neck swells where the collar presses
+    it, so the skin meets the cloth instead of a dark gap."""
+    d = smin(d, ellipsoid(p, (0, -0.055, -0.1), (0.028, 0.022, 0.011)), 0.014)
+    return smin(d, ellipsoid(p, (0, 0.014, -0.118), (0.061, 0.057, 0.026)), 0.02)
+
+
+def mouth_and_chin(p, d):
+    """The full lower lip of an old man pushed forward under the moustache,
+    and the fat pad of the chin below it, the two parted by a crease."""
+    d = smin(d, ellipsoid(p, (0, -0.0885, -0.0715), (0.021, 0.0085, 0.0062)), 0.004)
+    d = smin(d, ellipsoid(p, (0, -0.0775, -0.0975), (0.019, 0.012, 0.0135)), 0.008)
+    x, z = np.abs(p[:, 0]), p[:, 2]
+    front = smoothstep(-0.05, -0.075, p[:, 1])
+    crease = np.exp(-(((z + 0.0825 - 9 * x * x) / 0.0028) ** 2)) * (1 - smoothstep(0.016, 0.026, x))
+    lips = np.exp(-(((z + 0.0655) / 0.0009) ** 2)) * (1 - smoothstep(0.018, 0.024, x))
+    return d + (0.0032 * crease + 0.0016 * lips) * front
+
+
+def marionette_lines(p):
+    """The creases from the corners of the mouth down to the jaw."""
+    x, z = np.abs(p[:, 0]), p[:, 2]
+    t = np.clip((-0.068 - z) / 0.035, 0.0, 1.0)
+    line_x = 0.025 + 0.006 * t
+    along = smoothstep(0.0, 0.15, t) * smoothstep(1.0, 0.7, t) * ((-0.068 - z) > 0)
+    return 0.0016 * np.exp(-(((x - line_x) / 0.0017) ** 2)) * along * smoothstep(-0.05, -0.075, p[:, 1])
+
+
 def head_shape(p):
     d = cranium(p)
     # The occiput bulges at the back.
@@ -209,7 +238,9 @@ def head_shape(p):
                                               0.006, 0.0072)), 0.008)
     d = smin(d, ellipsoid(p, (0, -0.084, -0.058), (0.024, 0.009, 0.008)), 0.008)  # upper lip
     d = smin(d, ellipsoid(p, (0, -0.081, -0.07), (0.02, 0.009, 0.006)), 0.006)    # lower lip
+    d = mouth_and_chin(p, d)
     d = smin(d, capsule(p, (0, 0.012, -0.05), (0, 0.022, -0.24), 0.052, 0.058), 0.03)  # neck
+    d = neck_sag(p, d)
     # Hollow temples and sunken cheeks below the cheekbones.
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.084, -0.045, 0.02), (0.008, 0.02, 0.016))), 0.03)
     d = smax(d, -mirrored(p, lambda q: ellipsoid(q, (0.062, -0.05, -0.04), (0.014, 0.02, 0.016))), 0.012)
@@ -490,15 +521,15 @@ def moustache(rng, count):
     start = np.stack([side * (0.35 + np.abs(u)), np.full(count, -0.45), np.full(count, -1.0)], axis=1)
     lengths = rng.uniform(0.026, 0.05, count) * (1 + 0.55 * np.abs(u))
     lock = nearest_lock(np.stack([u, v * 0.6], axis=1), 70, rng)
-    lean = rng.normal(0, 0.3, (70, 3))[lock]
-    droop = rng.uniform(0.3, 0.8, 70)[lock]
+    lean = rng.normal(0, 0.22, (70, 3))[lock]
+    droop = rng.uniform(0.4, 0.85, 70)[lock]
 
     def bend(p, d, t):
         # Sweep out over the mouth corners and droop with the weight of the hair.
         base = np.stack([side * (0.9 + 0.4 * t), np.full(len(p), -0.15), -0.4 - droop * t], axis=1)
         return base + lean
 
-    return grow(roots, start + lean, lengths, 10, bend, 0.0012, rng, stiffness=0.8, jitter=0.02)
+    return grow(roots, start + 0.5 * lean, lengths, 10, bend, 0.0012, rng, stiffness=0.8, jitter=0.02)
 
 
 def brows(rng, count):
@@ -624,7 +655,7 @@ def scalp(rng, count):
     n = len(roots)
     back = np.stack([roots[:, 0] * 2.5, np.full(n, 1.0), np.full(n, -0.55)], axis=1)
     # Where it thins it is also shorter: the fringe of a hairline is down.
-    lengths = rng.uniform(0.01, 0.024, n) * (0.35 + 0.65 * np.sqrt(hair_density(roots)))
+    lengths = rng.uniform(0.013, 0.03, n) * (0.35 + 0.65 * np.sqrt(hair_density(roots)))
 
     def bend(p, d, t):
         nrm = gradient(skin_field, p)
@@ -632,7 +663,9 @@ def scalp(rng, count):
         return flat + np.array([0, 0.35, -0.5])
 
     layers = []
-    for lift, part in zip((0.0008, 0.0016, 0.0026), np.array_split(np.arange(n), 3)):
+    # The outer layer stands a little off the scalp, a soft fringe at the
+    # outline for the rim light to catch.
+    for lift, part in zip((0.0008, 0.0018, 0.0034), np.array_split(np.arange(n), 3)):
         layers.append(grow(roots[part], combed(roots[part], back[part], rng), lengths[part], 6, bend,
                            lift, rng, stiffness=0.72, jitter=0.06))
     return np.concatenate(layers)
@@ -1569,7 +1602,8 @@ def main():
     brow_hair = hair_material("Grey brows", 0.14, roughness=0.36)
     strand_object(scene, "Brows", brows(rng, 1800), 0.00008, brow_hair)
     pepper = hair_material("Salt and pepper", 0.3, roughness=0.35)
-    strand_object(scene, "Scalp hair", clumped(scalp(rng, 3000), 8, 0.0014, rng), 0.00005, pepper)
+    strand_object(scene, "Scalp hair", clumped(scalp(rng, 3600), 8, 0.0014, rng, strays=0.04, stray_reach=0.004),
+                  0.00005, pepper, tips=0.35)
     strand_object(scene, "Thin top", clumped(thin_top(rng, 1300), 5, 0.0018, rng, tightness=0.8), 0.00004,
                   silver_hair)
     strand_object(scene, "Crown wisps", crown_wisps(rng, 120), 0.00003, silver_hair)
