@@ -202,13 +202,13 @@ def neck_sag(p, d):
 def mouth_and_chin(p, d):
     """The full lower lip of an old man pushed forward under the moustache,
     and the fat pad of the chin below it, the two parted by a crease."""
-    d = smin(d, ellipsoid(p, (0, -0.0885, -0.0715), (0.021, 0.0085, 0.0062)), 0.004)
+    d = smin(d, ellipsoid(p, (0, -0.0868, -0.0715), (0.02, 0.008, 0.0058)), 0.005)
     d = smin(d, ellipsoid(p, (0, -0.0775, -0.0975), (0.019, 0.012, 0.0135)), 0.008)
     x, z = np.abs(p[:, 0]), p[:, 2]
     front = smoothstep(-0.05, -0.075, p[:, 1])
     crease = np.exp(-(((z + 0.0825 - 9 * x * x) / 0.0028) ** 2)) * (1 - smoothstep(0.016, 0.026, x))
     lips = np.exp(-(((z + 0.0655) / 0.0009) ** 2)) * (1 - smoothstep(0.018, 0.024, x))
-    return d + (0.0032 * crease + 0.0016 * lips) * front
+    return d + (0.0026 * crease + 0.0016 * lips) * front
 
 
 def marionette_lines(p):
@@ -529,7 +529,7 @@ def moustache(rng, count):
         base = np.stack([side * (0.9 + 0.4 * t), np.full(len(p), -0.15), -0.4 - droop * t], axis=1)
         return base + lean
 
-    return grow(roots, start + 0.5 * lean, lengths, 10, bend, 0.0012, rng, stiffness=0.8, jitter=0.02)
+    return grow(roots, start + 0.5 * lean, lengths, 10, bend, 0.0012, rng, stiffness=0.8, jitter=0.045)
 
 
 def brows(rng, count):
@@ -553,7 +553,7 @@ def brows(rng, count):
 def whiskers(rng, count):
     """Mutton-chop whiskers down the cheeks from the ears, meeting the
     moustache at the corners of the mouth."""
-    dirs = rng.normal(0, 1, (count * 8, 3))
+    dirs = rng.normal(0, 1, (count * 11, 3))
     dirs /= np.linalg.norm(dirs, axis=1)[:, None]
     x, y, z = dirs[:, 0], dirs[:, 1], dirs[:, 2]
     ax = np.abs(x)
@@ -1596,7 +1596,7 @@ def main():
     silver_hair = hair_material("Silver crown", 0.1, roughness=0.3)
     # The moustache has gone greyer than the whiskers, the way they often do.
     moustache_hair = hair_material("Grey moustache", 0.22, roughness=0.38)
-    strand_object(scene, "Moustache", clumped(moustache(rng, 900), 28, 0.0012, rng, tightness=0.8, strays=0.06,
+    strand_object(scene, "Moustache", clumped(moustache(rng, 1200), 30, 0.0012, rng, tightness=0.8, strays=0.06,
                                               stray_reach=0.005), 0.00007, moustache_hair, tips=0.35)
     # Old brows go grey too, wiry and mixed with a few dark hairs.
     brow_hair = hair_material("Grey brows", 0.14, roughness=0.36)
