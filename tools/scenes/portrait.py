@@ -61,13 +61,16 @@ def age_lines(p):
     front = smoothstep(-0.035, -0.06, y)
     # Forehead furrows, wavering and broken across the brow.
     phase = (z - 0.036) / 0.0085 + 0.3 * np.sin(p[:, 0] * 55) + 0.12 * np.sin(p[:, 0] * 190 + 1.3)
-    furrow = smoothstep(0.72, 1.0, np.cos(2 * np.pi * phase))
+    # Each is a soft groove with a roll of skin between it and the next,
+    # broad enough to hold the light at the size of the print.
+    wave = np.cos(2 * np.pi * phase)
+    furrow = smoothstep(0.45, 1.0, wave) - 0.3 * smoothstep(-0.2, -1.0, wave)
     furrow *= smoothstep(0.03, 0.042, z) * (1 - smoothstep(0.078, 0.09, z)) * (1 - smoothstep(0.035, 0.058, x))
-    furrow *= 0.6 + 0.4 * np.sin(p[:, 0] * 90 + z * 300) ** 2
-    depth = 0.0022 * furrow * front
+    furrow *= 0.55 + 0.45 * np.sin(p[:, 0] * 38 + z * 140 + 0.7) ** 2
+    depth = 0.0024 * furrow * front
     # Two upright frown lines above the nose.
     frown = np.exp(-(((x - 0.0065) / 0.0011) ** 2)) * smoothstep(0.012, 0.018, z) * (1 - smoothstep(0.03, 0.038, z))
-    depth += 0.0006 * frown * front
+    depth += 0.0011 * frown * front
     # Crow's feet fanning from the outer corner of each eye.
     cx, cz = 0.046, 0.005
     r = np.hypot(x - cx, z - cz)
