@@ -84,6 +84,12 @@ def age_lines(p):
     arcs = np.exp(-(((re_ - 0.0195) / 0.0013) ** 2))
     arcs *= smoothstep(ez - 0.004, ez - 0.012, z) * (1 - smoothstep(0.016, 0.024, np.abs(x - ex)))
     depth += 0.001 * arcs * front
+    # The crease where the lid meets the cheek, running down and out from
+    # the inner corner of the eye under the pad of the cheek.
+    t_ = np.clip((x - 0.022) / 0.03, 0.0, 1.0)
+    under_z = -0.019 - 0.018 * t_
+    lid_cheek = np.exp(-(((z - under_z) / 0.0016) ** 2)) * smoothstep(0.0, 0.2, t_) * smoothstep(1.0, 0.7, t_)
+    depth += 0.0014 * lid_cheek * front
     # The folds from the wings of the nose down past the mouth corners.
     t = (-0.03 - z) / 0.045
     fold_x = 0.019 + 0.014 * np.clip(t, 0.0, 1.0)
@@ -250,6 +256,10 @@ def head_shape(p):
     # Cheekbones with the arch running back to the ear, and heavy jowls
     # hanging over the jaw line.
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.051, -0.066, -0.015), (0.019, 0.012, 0.0095))), 0.009)
+    # The bone shows at the outer cheek, and below the lower lid the cheek's
+    # fat has slipped into a soft pad of its own.
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.059, -0.056, -0.011), (0.013, 0.012, 0.0085))), 0.008)
+    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.04, -0.0785, -0.0225), (0.013, 0.0062, 0.006))), 0.006)
     d = smin(d, mirrored(p, lambda q: capsule(q, (0.055, -0.055, -0.016), (0.072, -0.005, -0.012),
                                               0.0055, 0.0045)), 0.012)
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.043, -0.058, -0.088), (0.019, 0.02, 0.017))), 0.015)
@@ -525,6 +535,8 @@ def moustache(rng, count):
     lengths = rng.uniform(0.026, 0.05, count) * (1 + 0.55 * np.abs(u))
     lock = nearest_lock(np.stack([u, v * 0.6], axis=1), 70, rng)
     lean = rng.normal(0, 0.22, (70, 3))[lock]
+    # A lock may lean up, down or forward, but never across the parting.
+    lean[:, 0] = side * np.abs(lean[:, 0])
     droop = rng.uniform(0.4, 0.85, 70)[lock]
 
     def bend(p, d, t):
