@@ -262,7 +262,8 @@ def head_shape(p):
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.04, -0.0785, -0.0225), (0.013, 0.0062, 0.006))), 0.006)
     d = smin(d, mirrored(p, lambda q: capsule(q, (0.055, -0.055, -0.016), (0.072, -0.005, -0.012),
                                               0.0055, 0.0045)), 0.012)
-    d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.043, -0.058, -0.088), (0.019, 0.02, 0.017))), 0.015)
+    d = smin(d, mirrored(p, lambda q: capsule(q, (0.031, -0.064, -0.096), (0.056, -0.034, -0.09), 0.0115, 0.0135)),
+             0.02)
     # The mound the ears grow from; the ears themselves stand off the head.
     d = smin(d, mirrored(p, lambda q: ellipsoid(q, (0.072, 0.004, -0.006), (0.008, 0.012, 0.018))), 0.008)
     return d
