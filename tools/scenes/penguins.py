@@ -17,6 +17,7 @@ import bmesh
 import bpy
 import numpy as np
 from mathutils import Euler, Matrix, Vector
+from mathutils.bvhtree import BVHTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import studio  # noqa: E402
@@ -33,7 +34,7 @@ CHICK_NECK = Vector((0.0, -0.04, 0.83))
 BLACK = np.array((0.004, 0.0045, 0.006))
 SLATE = np.array((0.038, 0.05, 0.074))
 WHITE = np.array((0.8, 0.78, 0.72))
-WHITE_LOW = np.array((0.66, 0.64, 0.6))
+WHITE_LOW = np.array((0.6, 0.59, 0.57))
 SOILED = np.array((0.46, 0.41, 0.34))
 PALE_YELLOW = np.array((0.92, 0.6, 0.18))
 EAR_GOLD = np.array((0.9, 0.3, 0.012))
@@ -83,7 +84,7 @@ def body_elements(pose):
                                                SLICE_HEIGHT), None)
                  for z, front, back, half_width in PROFILE]
         parts.append(((0, -0.085, 0.8), (0.058, 0.065, 0.085), Euler((0.45, 0, 0))))  # neck
-        parts.append(((0, 0.18, 0.06), (0.055, 0.1, 0.02), Euler((-0.4, 0, 0))))      # tail
+        parts.append(((0, 0.14, 0.07), (0.05, 0.065, 0.022), Euler((-0.45, 0, 0))))    # tail's root
     head = []
     if pose.chick:
         head.append(((0, -0.03, 0.07), (0.085, 0.09, 0.08), None))
@@ -117,16 +118,22 @@ def plumage(points, pose):
         head = BLACK + (WHITE - BLACK) * mask[:, None]
         return colour + (head - colour) * on_head[:, None], np.full(len(points), 0.2)
     # White front that wraps round the pear of the lower body and narrows
-    # upwards; along the border the feathers of both colours interleave.
+    # upwards, and curves back round under the flipper; along the border
+    # the feathers of both colours interleave in a soft, ragged edge.
     wobble = 0.05 * np.sin(57 * x + 23 * z) * np.sin(43 * y - 31 * z + 1.0) + 0.03 * np.sin(97 * z + 29 * x)
-    limit = -0.42 + 0.68 * smoothstep(0.05, 0.85, z) + wobble
+    wobble += 0.035 * np.sin(230 * z + 61 * y) * np.sin(170 * z - 47 * x + 2.0)
+    under_flipper = smoothstep(0.26, 0.4, z) * smoothstep(0.66, 0.54, z)
+    limit = -0.42 + 0.68 * smoothstep(0.05, 0.85, z) + wobble - 0.2 * under_flipper
     # The black of the throat comes down over the breast to a point.
     top = 0.69 + 0.08 * (1 - front) + 0.008 * np.sin(120 * x)
-    belly = smoothstep(limit - 0.05, limit + 0.05, front) * smoothstep(top + 0.012, top - 0.012, z)
+    belly = smoothstep(limit - 0.1, limit + 0.1, front) * smoothstep(top + 0.012, top - 0.012, z)
     belly *= smoothstep(0.0, 0.04, z)
     # Jet black head and throat; the back a lighter blue-grey slate.
     dark = SLATE + (BLACK - SLATE) * smoothstep(0.62, 0.78, z)[:, None]
-    white = WHITE + (WHITE_LOW - WHITE) * smoothstep(0.3, 0.02, z)[:, None]
+    # The white is a shade duller low down and towards the flanks, where
+    # the feathers lie less densely than on the breast.
+    white = WHITE + (WHITE_LOW - WHITE) * smoothstep(0.42, 0.02, z)[:, None]
+    white *= (0.86 + 0.14 * smoothstep(limit, limit + 0.55, front))[:, None]
     # Low down the white is soiled in patches from lying on the snow.
     patches = 0.5 + 0.5 * np.sin(41 * x + 13 * z + 2.0) * np.sin(29 * y - 37 * z) * np.sin(17 * z + 23 * x)
     white += (SOILED - white) * (smoothstep(0.26, 0.06, z) * patches ** 2 * 0.5)[:, None]
@@ -249,23 +256,31 @@ def beak(name):
 
 
 def flipper_mesh():
-    """A short stiff flipper, broad at the shoulder, thin and tapering to a
-    rounded tip; its origin is the shoulder joint, the flipper hangs along -z."""
+    """A short stiff flipper, broad at the shoulder and tapering to a rounded
+    tip; in section a thick rounded leading edge thinning to the trailing
+    one. Its origin is the shoulder joint, it hangs along -z with its outer
+    face towards +x; the inner face is white inside a dark rim."""
     mesh = bpy.data.meshes.new("Flipper")
     bm = bmesh.new()
-    bmesh.ops.create_uvsphere(bm, u_segments=24, v_segments=16, radius=1.0)
+    bmesh.ops.create_uvsphere(bm, u_segments=32, v_segments=20, radius=1.0)
+    inner = []
     for v in bm.verts:
         t = (1 - v.co.z) / 2  # 0 at the shoulder, 1 at the tip
-        v.co = Vector((v.co.x * 0.013 * (1 - 0.5 * t), v.co.y * 0.05 * (1 - 0.55 * t) + 0.02 * t * t,
+        lead = 0.6 - 0.45 * v.co.y  # -y is the leading edge
+        inner.append(smoothstep(-0.15, -0.5, v.co.x) * smoothstep(0.75, 0.55, math.hypot(v.co.y, v.co.z)))
+        # The flipper bows a little to follow the round of the body.
+        bow = 0.008 * (1 - v.co.z ** 2) - 0.012 * v.co.y ** 2
+        v.co = Vector((v.co.x * 0.022 * lead * (1 - 0.45 * t) + bow, v.co.y * 0.05 * (1 - 0.55 * t) + 0.02 * t * t,
                        v.co.z * 0.15 - 0.14))
     bm.to_mesh(mesh)
     bm.free()
     for polygon in mesh.polygons:
         polygon.use_smooth = True
     colours = np.ones((len(mesh.vertices), 4))
-    # Densely feathered and matt, darker than the back.
-    colours[:, :3] = SLATE * 0.7
-    colours[:, 3] = 0.0
+    # The outer face in the blue-grey of the back, the inner one white.
+    underside = np.array(inner)[:, None]
+    colours[:, :3] = SLATE * 0.8 + (WHITE - SLATE * 0.8) * underside
+    colours[:, 3] = 0.35
     paint(mesh, colours)
     return mesh
 
@@ -337,7 +352,17 @@ def feather_material():
     tracts.inputs["Detail"].default_value = 3.0
     links.new(along.outputs["Vector"], tracts.inputs["Vector"])
     streaked = scaled_colour(nodes, links, patched, tracts.outputs["Fac"], 0.93, 1.05)
-    links.new(streaked, bsdf.inputs["Base Color"])
+    # The overlapping feathers lie in rows a couple of centimetres apart
+    # that curve round the body: a faint banding, broken up.
+    rows = nodes.new("ShaderNodeTexWave")
+    rows.bands_direction = "Z"
+    rows.inputs["Scale"].default_value = 14.0
+    rows.inputs["Distortion"].default_value = 3.0
+    rows.inputs["Detail"].default_value = 1.5
+    rows.inputs["Detail Scale"].default_value = 0.6
+    links.new(offset.outputs["Color"], rows.inputs["Vector"])
+    in_rows = scaled_colour(nodes, links, streaked, rows.outputs["Fac"], 0.95, 1.02)
+    links.new(in_rows, bsdf.inputs["Base Color"])
     return material
 
 
@@ -391,6 +416,16 @@ def plain_material(name, colour, roughness):
     material, _, _, bsdf = studio.node_material(name)
     bsdf.inputs["Base Color"].default_value = (*colour, 1)
     bsdf.inputs["Roughness"].default_value = roughness
+    return material
+
+
+def eye_material():
+    """A dark brown iris under a wet cornea that mirrors the sky."""
+    material, _, _, bsdf = studio.node_material("Eye")
+    bsdf.inputs["Base Color"].default_value = (0.05, 0.018, 0.008, 1)
+    bsdf.inputs["Roughness"].default_value = 0.3
+    bsdf.inputs["Clearcoat"].default_value = 1.0
+    bsdf.inputs["Clearcoat Roughness"].default_value = 0.02
     return material
 
 
@@ -470,20 +505,46 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
         bill.location = pose.to_body((0, -0.1, 0.108))
         bill.rotation_euler = (pose.head @ Matrix.Rotation(0.12, 3, "X")).to_euler()
         studio.assign(bill, MATERIALS["bill"])
+    surface = BVHTree.FromPolygons([v.co for v in body.data.vertices], [p.vertices for p in body.data.polygons])
     for side in (-1, 1):
-        eye = pose.to_body((side * 0.052, -0.078, 0.118) if not pose.chick else (side * 0.06, -0.085, 0.085))
-        ellipsoid_object(scene, "Eye", (0.008,) * 3, eye, head, MATERIALS["eye"], body, 12)
+        eye = pose.to_body((side * 0.052, -0.088, 0.113) if not pose.chick else (side * 0.06, -0.085, 0.085))
+        # A low dome of wet eye standing just proud of the feathers.
+        outward = pose.head @ Vector((side, 0, 0))
+        hit = surface.ray_cast(eye + 0.1 * outward, -outward, 0.2)[0]
+        if hit is not None:
+            eye = hit - 0.003 * outward
+        ellipsoid_object(scene, "Eye", (0.0065, 0.009, 0.0085), eye, head, MATERIALS["eye"], body, 16)
         if pose.chick:
             continue
         flipper = bpy.data.objects.new("Flipper", MATERIALS["flipper"])
         scene.collection.objects.link(flipper)
         flipper.parent = body
-        # Hung from the shoulder, held a little off the side.
-        flipper.location = (side * 0.145, 0.015, 0.64)
-        flipper.rotation_euler = (-0.1, -side * (0.26 + flap), side * 0.15)
+        # Hung from a shoulder joint inside the body, so the shoulder
+        # feathers cover its root; it follows the flank down, held a little
+        # off it. Mirrored for the left side so its outer face is outside.
+        flipper.location = (side * 0.1, 0.02, 0.665)
+        flipper.scale = (side, 1, 1)
+        flipper.rotation_euler = (-0.08, -side * (0.3 + flap), side * 0.12)
         studio.assign(flipper, MATERIALS["feathers"])
         foot(scene, body, side)
+    if not pose.chick and resolution < 0.02:
+        tail(scene, body)
     return body
+
+
+def tail(scene, body):
+    """A short wedge of stiff tail feathers fanned out behind the body, their
+    tips resting on the snow at slightly different lengths."""
+    base = Vector((0, 0.15, 0.06))
+    pitch = -0.42
+    spread = random.Random(len(scene.objects))
+    for k in range(9):
+        turn = (k - 4) * 0.08 + spread.uniform(-0.03, 0.03)
+        length = spread.uniform(0.045, 0.06) * (1 - 0.3 * abs(k - 4) / 4)
+        centre = base + length * Vector((-math.sin(turn) * math.cos(pitch), math.cos(turn) * math.cos(pitch),
+                                         math.sin(pitch)))
+        ellipsoid_object(scene, "Tail feather", (0.009, length, 0.0035), centre, (pitch, 0, turn),
+                         MATERIALS["tail"], body, 12)
 
 
 def foot(scene, body, side):
@@ -884,10 +945,11 @@ def main():
     MATERIALS["flipper"] = flipper_mesh()  # one shape shared by every bird
     MATERIALS["foot"] = plain_material("Foot", (0.02, 0.02, 0.022), 0.6)
     MATERIALS["claw"] = plain_material("Claw", (0.03, 0.027, 0.024), 0.35)
-    MATERIALS["eye"] = plain_material("Eye", (0.005, 0.004, 0.004), 0.05)
+    MATERIALS["eye"] = eye_material()
+    MATERIALS["tail"] = plain_material("Tail", tuple(SLATE * 0.8), 0.6)
 
     penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-78), Pose(head_pitch=0.08, head_yaw=0.35, head_roll=0.12),
-            resolution=0.008, lean=-0.03, flap=0.15)
+            resolution=0.008, lean=-0.03, flap=0.12)
     # Two near birds, one turned away and one bent to preen its breast.
     penguin(scene, (-0.85, 2.8, -0.01), 1.1, studio.radians(160), Pose(head_pitch=0.2, head_yaw=-0.5),
             resolution=0.01)
