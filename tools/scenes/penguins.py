@@ -53,9 +53,12 @@ SLICE_FILL, SLICE_HEIGHT = 0.97, 0.09
 
 
 class Pose:
-    def __init__(self, head_pitch=0.0, head_yaw=0.0, chick=False, fatness=1.0, head_roll=0.0):
+    def __init__(self, head_pitch=0.0, head_yaw=0.0, chick=False, fatness=1.0, head_roll=0.0, stretch=0.0):
         self.chick = chick
-        self.neck = CHICK_NECK if chick else NECK
+        # A bird stretches its neck up to call or sinks its head into its
+        # shoulders at rest (metres, in a 1.1 m bird).
+        self.stretch = stretch
+        self.neck = CHICK_NECK if chick else NECK + Vector((0.0, -0.3 * stretch, stretch))
         self.fatness = fatness
         # Pitch down is a positive turn about x: the bill (-y) goes down;
         # roll tilts the head about the bill's line.
@@ -83,7 +86,8 @@ def body_elements(pose):
         parts = [((0, (front + back) / 2, z), (SLICE_FILL * half_width * f, SLICE_FILL * (back - front) / 2 * f,
                                                SLICE_HEIGHT), None)
                  for z, front, back, half_width in PROFILE]
-        parts.append(((0, -0.085, 0.8), (0.058, 0.065, 0.085), Euler((0.45, 0, 0))))  # neck
+        s = pose.stretch
+        parts.append(((0, -0.085 - 0.15 * s, 0.8 + s / 2), (0.058, 0.065, 0.085 + s / 2), Euler((0.45, 0, 0))))  # neck
         parts.append(((0, 0.14, 0.07), (0.05, 0.065, 0.022), Euler((-0.45, 0, 0))))    # tail's root
     head = []
     if pose.chick:
@@ -357,11 +361,11 @@ def feather_material():
     rows = nodes.new("ShaderNodeTexWave")
     rows.bands_direction = "Z"
     rows.inputs["Scale"].default_value = 14.0
-    rows.inputs["Distortion"].default_value = 3.0
-    rows.inputs["Detail"].default_value = 1.5
-    rows.inputs["Detail Scale"].default_value = 0.6
+    rows.inputs["Distortion"].default_value = 5.0
+    rows.inputs["Detail"].default_value = 3.0
+    rows.inputs["Detail Scale"].default_value = 1.0
     links.new(offset.outputs["Color"], rows.inputs["Vector"])
-    in_rows = scaled_colour(nodes, links, streaked, rows.outputs["Fac"], 0.95, 1.02)
+    in_rows = scaled_colour(nodes, links, streaked, rows.outputs["Fac"], 0.965, 1.015)
     links.new(in_rows, bsdf.inputs["Base Color"])
     return material
 
@@ -911,6 +915,7 @@ def colony(scene, rng):
     for _ in range(160):
         spots.append((rng.uniform(-40, 40), rng.uniform(60, 200)))
     spread = random.Random(17)
+    behaviour = random.Random(23)
     for x, y in spots:
         chick = rng.random() < 0.15 and y < 40
         lying = not chick and y < 30 and rng.random() < 0.08
@@ -928,9 +933,33 @@ def colony(scene, rng):
         flap = rng.uniform(0, 0.35)
         if spread.random() < 0.12:
             flap = spread.uniform(0.6, 1.0)
-        penguin(scene, (x, y, lift), height, rng.uniform(-math.pi, math.pi), pose,
-                resolution=resolution, lean=lean, flap=flap)
+        heading = rng.uniform(-math.pi, math.pi)
+        if 6 < y < 16 and not chick and not lying:
+            heading, lean, pose = striking_pose(behaviour, heading, lean, pose)
+        penguin(scene, (x, y, lift), height, heading, pose, resolution=resolution, lean=lean, flap=flap)
     return [spot for spot in spots if spot[1] < 45]
+
+
+def striking_pose(chooser, heading, lean, pose):
+    """Now and then a bird in the middle distance does something other than
+    stand: it bends deep to preen its belly, stretches its neck and raises
+    its bill to call, or stands with its back to the camera."""
+    kind = chooser.random()
+    if kind < 0.22:
+        return heading, chooser.uniform(0.25, 0.4), Pose(head_pitch=chooser.uniform(1.3, 1.5),
+                                                         head_yaw=chooser.choice((-1, 1)) * chooser.uniform(0.5, 0.9),
+                                                         head_roll=chooser.uniform(-0.3, 0.3),
+                                                         fatness=pose.fatness, stretch=-0.02)
+    if kind < 0.4:
+        return heading, chooser.uniform(-0.15, -0.06), Pose(head_pitch=chooser.uniform(-1.0, -0.7),
+                                                            head_yaw=chooser.uniform(-0.2, 0.2),
+                                                            fatness=pose.fatness * 0.95, stretch=0.05)
+    if kind < 0.58:
+        # Its back to the camera (which looks along +y), its head turned.
+        return math.pi + chooser.uniform(-0.35, 0.35), lean, Pose(head_pitch=chooser.uniform(-0.1, 0.3),
+                                                                  head_yaw=chooser.uniform(-0.8, 0.8),
+                                                                  fatness=pose.fatness, stretch=-0.03)
+    return heading, lean, pose
 
 
 def main():
