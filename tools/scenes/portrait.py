@@ -671,7 +671,7 @@ def scalp(rng, count):
     n = len(roots)
     back = np.stack([roots[:, 0] * 2.5, np.full(n, 1.0), np.full(n, -0.55)], axis=1)
     # Where it thins it is also shorter: the fringe of a hairline is down.
-    lengths = rng.uniform(0.013, 0.03, n) * (0.35 + 0.65 * np.sqrt(hair_density(roots)))
+    lengths = rng.uniform(0.016, 0.034, n) * (0.35 + 0.65 * np.sqrt(hair_density(roots)))
 
     def bend(p, d, t):
         nrm = gradient(skin_field, p)
@@ -681,7 +681,7 @@ def scalp(rng, count):
     layers = []
     # The outer layer stands a little off the scalp, a soft fringe at the
     # outline for the rim light to catch.
-    for lift, part in zip((0.0008, 0.0018, 0.0034), np.array_split(np.arange(n), 3)):
+    for lift, part in zip((0.0008, 0.002, 0.0045), np.array_split(np.arange(n), 3)):
         layers.append(grow(roots[part], combed(roots[part], back[part], rng), lengths[part], 6, bend,
                            lift, rng, stiffness=0.72, jitter=0.06))
     return np.concatenate(layers)
@@ -1618,8 +1618,8 @@ def main():
     brow_hair = hair_material("Grey brows", 0.14, roughness=0.36)
     strand_object(scene, "Brows", brows(rng, 1800), 0.00008, brow_hair)
     pepper = hair_material("Salt and pepper", 0.3, roughness=0.35)
-    strand_object(scene, "Scalp hair", clumped(scalp(rng, 3600), 8, 0.0014, rng, strays=0.04, stray_reach=0.004),
-                  0.00005, pepper, tips=0.35)
+    strand_object(scene, "Scalp hair", clumped(scalp(rng, 4800), 8, 0.0014, rng, strays=0.04, stray_reach=0.004),
+                  0.00005, pepper, tips=0.5)
     strand_object(scene, "Thin top", clumped(thin_top(rng, 1300), 5, 0.0018, rng, tightness=0.8), 0.00004,
                   silver_hair)
     strand_object(scene, "Crown wisps", crown_wisps(rng, 120), 0.00003, silver_hair)
