@@ -302,6 +302,11 @@ def feather_material():
     white = map_range(nodes, links, colour.outputs["Fac"], 0.25, 0.6, 0.0, 1.0)
     links.new(map_range(nodes, links, white, 0.0, 1.0, 0.0, 0.45), bsdf.inputs["Sheen"])
     bsdf.inputs["Sheen Tint"].default_value = 0.3
+    # Light creeps a centimetre or so into the dense white feathers, which
+    # softens the edge of the sunlit side of the breast.
+    links.new(map_range(nodes, links, white, 0.0, 1.0, 0.0, 0.6), bsdf.inputs["Subsurface"])
+    bsdf.inputs["Subsurface Radius"].default_value = (0.012, 0.011, 0.01)
+    links.new(colour.outputs["Color"], bsdf.inputs["Subsurface Color"])
     links.new(map_range(nodes, links, colour.outputs["Alpha"], 0.0, 1.0, 0.03, 0.45), bsdf.inputs["Specular"])
     coords = nodes.new("ShaderNodeTexCoord")
     stretch = nodes.new("ShaderNodeMapping")
@@ -990,6 +995,15 @@ def main():
             resolution=0.012, lean=1.38)
     penguin(scene, (0.68, 5.6, -0.01), 0.65, studio.radians(-50), Pose(head_pitch=0.1, chick=True),
             resolution=0.012)
+    # In the gaps beside the foreground bird: one stretched up calling with
+    # its bill to the sky, one bent double preening, one with its back
+    # turned.
+    penguin(scene, (1.3, 11.0, -0.015), 1.12, studio.radians(-95), Pose(head_pitch=-1.0, stretch=0.06, fatness=0.95),
+            resolution=0.015, lean=-0.12)
+    penguin(scene, (-1.0, 9.5, -0.015), 1.05, studio.radians(95),
+            Pose(head_pitch=1.45, head_yaw=0.7, head_roll=0.3, stretch=-0.02), resolution=0.015, lean=0.35)
+    penguin(scene, (-1.3, 14.5, -0.015), 1.1, studio.radians(170), Pose(head_yaw=0.6, stretch=-0.03),
+            resolution=0.015)
     birds = [(0.0, 0.0), (-0.85, 2.8), (0.9, 3.9), (0.8, 7.0), (0.68, 5.6)] + colony(scene, rng)
     snow(scene, rng, birds)
     icebergs(scene, rng)
