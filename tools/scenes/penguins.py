@@ -129,8 +129,9 @@ def plumage(points, pose):
     under_flipper = smoothstep(0.26, 0.4, z) * smoothstep(0.66, 0.54, z)
     limit = -0.42 + 0.68 * smoothstep(0.05, 0.85, z) + wobble - 0.2 * under_flipper
     # The black of the throat comes down over the breast to a point.
-    top = 0.69 + 0.08 * (1 - front) + 0.008 * np.sin(120 * x)
-    belly = smoothstep(limit - 0.1, limit + 0.1, front) * smoothstep(top + 0.012, top - 0.012, z)
+    # Its edge is soft and ragged where black and white feathers overlap.
+    top = 0.69 + 0.08 * (1 - front) + 0.008 * np.sin(120 * x) + 0.007 * np.sin(270 * x + 3.0) * np.sin(190 * y)
+    belly = smoothstep(limit - 0.1, limit + 0.1, front) * smoothstep(top + 0.022, top - 0.022, z)
     belly *= smoothstep(0.0, 0.04, z)
     # Jet black head and throat; the back a lighter blue-grey slate.
     dark = SLATE + (BLACK - SLATE) * smoothstep(0.62, 0.78, z)[:, None]
