@@ -211,7 +211,7 @@ def neck_sag(p, d):
 def mouth_and_chin(p, d):
     """The full lower lip of an old man pushed forward under the moustache,
     and the fat pad of the chin below it, the two parted by a crease."""
-    d = smin(d, ellipsoid(p, (0, -0.0868, -0.0715), (0.02, 0.008, 0.0058)), 0.005)
+    d = smin(d, ellipsoid(p, (0, -0.0856, -0.0718), (0.0195, 0.0078, 0.0056)), 0.005)
     d = smin(d, ellipsoid(p, (0, -0.0775, -0.0975), (0.019, 0.012, 0.0135)), 0.008)
     x, z = np.abs(p[:, 0]), p[:, 2]
     front = smoothstep(-0.05, -0.075, p[:, 1])
@@ -533,7 +533,7 @@ def moustache(rng, count):
     dirs = targets / np.linalg.norm(targets, axis=1)[:, None]
     roots = roots_on_skin(dirs)
     start = np.stack([side * (0.35 + np.abs(u)), np.full(count, -0.45), np.full(count, -1.0)], axis=1)
-    lengths = rng.uniform(0.026, 0.05, count) * (1 + 0.55 * np.abs(u))
+    lengths = rng.uniform(0.03, 0.052, count) * (1 + 0.45 * np.abs(u))
     lock = nearest_lock(np.stack([u, v * 0.6], axis=1), 70, rng)
     lean = rng.normal(0, 0.22, (70, 3))[lock]
     # A lock may lean up, down or forward, but never across the parting.
