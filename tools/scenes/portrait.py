@@ -18,6 +18,8 @@ from studio import smoothstep  # noqa: E402
 
 EYES = [np.array((s * 0.032, -0.0725, 0.007)) for s in (-1, 1)]
 EYE_RADIUS = 0.012
+# Centre and reach of the lower lip's red, a little beyond its shape.
+LOWER_LIP = ((0.0, -0.0856, -0.0718), (0.024, 0.014, 0.0085))
 
 
 # --- distance fields -------------------------------------------------------
@@ -822,7 +824,7 @@ def skin_material():
     browned.inputs["Color2"].default_value = (0.55, 0.4, 0.32, 1)
     links.new(crown_fac, browned.inputs["Fac"])
     links.new(mottled.outputs["Color"], browned.inputs["Color1"])
-    links.new(browned.outputs["Color"], bsdf.inputs["Base Color"])
+    links.new(lip_tone(nodes, links, coords.outputs["Object"], browned.outputs["Color"]), bsdf.inputs["Base Color"])
     shine = nodes.new("ShaderNodeMapRange")
     shine.inputs["To Min"].default_value = 0.32
     shine.inputs["To Max"].default_value = 0.52
@@ -918,6 +920,33 @@ def skin_material():
         normal = bump.outputs["Normal"]
     links.new(normal, bsdf.inputs["Normal"])
     return material
+
+
+def lip_tone(nodes, links, position, colour):
+    """The lower lip is red, and the plate, blind to red, prints it darker
+    than the skin round it; it fades out over the lip's edge."""
+    offset = nodes.new("ShaderNodeVectorMath")
+    offset.operation = "SUBTRACT"
+    offset.inputs[1].default_value = LOWER_LIP[0]
+    links.new(position, offset.inputs[0])
+    scaled = nodes.new("ShaderNodeVectorMath")
+    scaled.operation = "DIVIDE"
+    scaled.inputs[1].default_value = LOWER_LIP[1]
+    links.new(offset.outputs["Vector"], scaled.inputs[0])
+    reach = nodes.new("ShaderNodeVectorMath")
+    reach.operation = "LENGTH"
+    links.new(scaled.outputs["Vector"], reach.inputs[0])
+    inside = nodes.new("ShaderNodeMapRange")
+    inside.interpolation_type = "SMOOTHSTEP"
+    inside.inputs["From Min"].default_value = 1.0
+    inside.inputs["From Max"].default_value = 0.55
+    links.new(reach.outputs["Value"], inside.inputs["Value"])
+    red = nodes.new("ShaderNodeMixRGB")
+    red.blend_type = "MULTIPLY"
+    red.inputs["Color2"].default_value = (0.62, 0.3, 0.3, 1)
+    links.new(inside.outputs["Result"], red.inputs["Fac"])
+    links.new(colour, red.inputs["Color1"])
+    return red.outputs["Color"]
 
 
 def eye_material():
@@ -1617,7 +1646,8 @@ def main():
     # Old brows go grey too, wiry and mixed with a few dark hairs.
     brow_hair = hair_material("Grey brows", 0.14, roughness=0.36)
     strand_object(scene, "Brows", brows(rng, 1800), 0.00008, brow_hair)
-    pepper = hair_material("Salt and pepper", 0.3, roughness=0.35)
+    # What is left at the sides and back has gone white, with some grey.
+    pepper = hair_material("Salt and pepper", 0.15, roughness=0.35)
     strand_object(scene, "Scalp hair", clumped(scalp(rng, 4800), 8, 0.0014, rng, strays=0.04, stray_reach=0.004),
                   0.00005, pepper, tips=0.5)
     strand_object(scene, "Thin top", clumped(thin_top(rng, 1300), 5, 0.0018, rng, tightness=0.8), 0.00004,
