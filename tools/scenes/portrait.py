@@ -544,7 +544,7 @@ def moustache(rng, count):
 
     def bend(p, d, t):
         # Sweep out over the mouth corners and droop with the weight of the hair.
-        base = np.stack([side * (0.9 + 0.4 * t), np.full(len(p), -0.15), -0.4 - droop * t], axis=1)
+        base = np.stack([side * (0.85 + 0.2 * t), np.full(len(p), -0.15), -0.5 - 1.3 * droop * t], axis=1)
         return base + lean
 
     return grow(roots, start + 0.5 * lean, lengths, 10, bend, 0.0012, rng, stiffness=0.8, jitter=0.045)
