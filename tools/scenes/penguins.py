@@ -88,7 +88,7 @@ def body_elements(pose):
                  for z, front, back, half_width in PROFILE]
         s = pose.stretch
         parts.append(((0, -0.085 - 0.15 * s, 0.8 + s / 2), (0.058, 0.065, 0.085 + s / 2), Euler((0.45, 0, 0))))  # neck
-        parts.append(((0, 0.14, 0.07), (0.05, 0.065, 0.022), Euler((-0.45, 0, 0))))    # tail's root
+        parts.append(((0, 0.14, 0.07), (0.05, 0.06, 0.022), Euler((-0.45, 0, 0))))     # tail's root
     head = []
     if pose.chick:
         head.append(((0, -0.03, 0.07), (0.085, 0.09, 0.08), None))
@@ -284,8 +284,8 @@ def flipper_mesh():
     colours = np.ones((len(mesh.vertices), 4))
     # The outer face in the blue-grey of the back, the inner one white.
     underside = np.array(inner)[:, None]
-    colours[:, :3] = SLATE * 0.8 + (WHITE - SLATE * 0.8) * underside
-    colours[:, 3] = 0.35
+    colours[:, :3] = SLATE * 0.9 + (WHITE - SLATE * 0.9) * underside
+    colours[:, 3] = 0.5
     paint(mesh, colours)
     return mesh
 
@@ -545,12 +545,14 @@ def penguin(scene, location, height, heading, pose, resolution=0.012, lean=0.0, 
 def tail(scene, body):
     """A short wedge of stiff tail feathers fanned out behind the body, their
     tips resting on the snow at slightly different lengths."""
-    base = Vector((0, 0.15, 0.06))
-    pitch = -0.42
+    base = Vector((0, 0.14, 0.062))
     spread = random.Random(len(scene.objects))
-    for k in range(9):
-        turn = (k - 4) * 0.08 + spread.uniform(-0.03, 0.03)
-        length = spread.uniform(0.045, 0.06) * (1 - 0.3 * abs(k - 4) / 4)
+    for k in range(11):
+        turn = (k - 5) * 0.07 + spread.uniform(-0.03, 0.03)
+        # The middle feathers are the longest and bear on the snow; the
+        # outer ones, shorter, ride a little higher and fray apart.
+        pitch = -0.5 + 0.05 * abs(k - 5) + spread.uniform(-0.08, 0.08)
+        length = spread.uniform(0.045, 0.058) * (1 - 0.3 * abs(k - 5) / 5)
         centre = base + length * Vector((-math.sin(turn) * math.cos(pitch), math.cos(turn) * math.cos(pitch),
                                          math.sin(pitch)))
         ellipsoid_object(scene, "Tail feather", (0.009, length, 0.0035), centre, (pitch, 0, turn),
@@ -981,7 +983,7 @@ def main():
     MATERIALS["foot"] = plain_material("Foot", (0.02, 0.02, 0.022), 0.6)
     MATERIALS["claw"] = plain_material("Claw", (0.03, 0.027, 0.024), 0.35)
     MATERIALS["eye"] = eye_material()
-    MATERIALS["tail"] = plain_material("Tail", tuple(SLATE * 0.8), 0.6)
+    MATERIALS["tail"] = plain_material("Tail", tuple(SLATE), 0.55)
 
     penguin(scene, (0.0, 0.0, -0.01), 1.15, studio.radians(-78), Pose(head_pitch=0.08, head_yaw=0.35, head_roll=0.12),
             resolution=0.008, lean=-0.03, flap=0.12)
