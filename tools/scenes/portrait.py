@@ -964,8 +964,9 @@ def eye_material():
     ramp = nodes.new("ShaderNodeValToRGB")
     ramp.color_ramp.interpolation = "EASE"
     elements = ramp.color_ramp.elements
-    # Pupil, a pale grey iris with a dark ring round it, then the white.
-    for position, grey in ((0.0, 0.004), (0.2, 0.008), (0.25, 0.11), (0.42, 0.17), (0.47, 0.05),
+    # Pupil, a mid-grey iris with a dark ring round it, then the white. A
+    # paler iris stares out of the print like a doll's.
+    for position, grey in ((0.0, 0.004), (0.2, 0.008), (0.25, 0.055), (0.42, 0.085), (0.47, 0.03),
                            (0.53, 0.2), (1.0, 0.15)):
         e = elements[0] if position == 0.0 else elements[1] if position == 0.2 else elements.new(position)
         e.position = position
