@@ -21,7 +21,7 @@ from mathutils.bvhtree import BVHTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import studio  # noqa: E402
-from studio import smoothstep  # noqa: E402
+from studio import map_range, smoothstep  # noqa: E402
 
 # A metaball element's surface lies at this fraction of its size (threshold
 # 0.6, stiffness 2).
@@ -400,17 +400,6 @@ def down_material():
     return material
 
 
-def map_range(nodes, links, value, from_min, from_max, to_min, to_max):
-    """value mapped linearly (and clamped) from one range onto another."""
-    node = nodes.new("ShaderNodeMapRange")
-    node.inputs["From Min"].default_value = from_min
-    node.inputs["From Max"].default_value = from_max
-    node.inputs["To Min"].default_value = to_min
-    node.inputs["To Max"].default_value = to_max
-    links.new(value, node.inputs["Value"])
-    return node.outputs["Result"]
-
-
 def scaled_colour(nodes, links, colour, value, low, high):
     """colour times value, value mapped from 0..1 onto low..high."""
     factor = map_range(nodes, links, value, 0.0, 1.0, low, high)
@@ -431,9 +420,8 @@ def plain_material(name, colour, roughness):
 
 def eye_material():
     """A dark brown iris under a wet cornea that mirrors the sky."""
-    material, _, _, bsdf = studio.node_material("Eye")
-    bsdf.inputs["Base Color"].default_value = (0.05, 0.018, 0.008, 1)
-    bsdf.inputs["Roughness"].default_value = 0.3
+    material = plain_material("Eye", (0.05, 0.018, 0.008), 0.3)
+    bsdf = material.node_tree.nodes["Principled BSDF"]
     bsdf.inputs["Clearcoat"].default_value = 1.0
     bsdf.inputs["Clearcoat Roughness"].default_value = 0.02
     return material
@@ -863,14 +851,21 @@ def haze(scene, colour, strength):
     tree.links.new(mix.outputs["Image"], target)
 
 
-def sparkle_glow(scene, threshold):
-    """The lens spreads the brightest ice glints into small soft points, as
-    in a photograph of snow in sunshine."""
-    tree = scene.node_tree
+def cut_before_composite(tree):
+    """Unlinks the image going into the output, so a lens effect can be put
+    between: returns the socket it came from and the output node."""
     out = tree.nodes["Composite"]
     link = out.inputs["Image"].links[0]
     source = link.from_socket
     tree.links.remove(link)
+    return source, out
+
+
+def sparkle_glow(scene, threshold):
+    """The lens spreads the brightest ice glints into small soft points, as
+    in a photograph of snow in sunshine."""
+    tree = scene.node_tree
+    source, out = cut_before_composite(tree)
     glare = tree.nodes.new("CompositorNodeGlare")
     glare.glare_type = "FOG_GLOW"
     glare.quality = "HIGH"
@@ -884,10 +879,7 @@ def sparkle_glow(scene, threshold):
 def vignette(scene, amount):
     """The lens darkens the corners of the frame a little."""
     tree = scene.node_tree
-    out = tree.nodes["Composite"]
-    link = out.inputs["Image"].links[0]
-    source = link.from_socket
-    tree.links.remove(link)
+    source, out = cut_before_composite(tree)
     ellipse = tree.nodes.new("CompositorNodeEllipseMask")
     ellipse.width, ellipse.height = 1.1, 1.25
     soften = tree.nodes.new("CompositorNodeBlur")

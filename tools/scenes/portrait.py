@@ -14,7 +14,7 @@ from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import studio  # noqa: E402
-from studio import smoothstep  # noqa: E402
+from studio import map_range, smoothstep  # noqa: E402
 
 EYES = [np.array((s * 0.032, -0.0725, 0.007)) for s in (-1, 1)]
 EYE_RADIUS = 0.012
@@ -644,7 +644,8 @@ def hair_density(p):
     the skin instead of sitting on it like a cap, and it grows in patches."""
     x, y, z = np.abs(p[:, 0]), p[:, 1], p[:, 2]
     wobble = 0.006 * blobs(p, 180, 1.0) + 0.003 * blobs(p, 520, 2.0)
-    hairline = 0.094 - 0.05 * smoothstep(0.03, 0.07, x) + 0.012 * smoothstep(0.01, 0.04, x) * (1 - smoothstep(0.05, 0.07, x))
+    hairline = (0.094 - 0.05 * smoothstep(0.03, 0.07, x)
+                + 0.012 * smoothstep(0.01, 0.04, x) * (1 - smoothstep(0.05, 0.07, x)))
     front = smoothstep(0.0, 0.028, np.maximum(y + 0.03, z - hairline) + wobble)
     temple = smoothstep(0.0, 0.022, np.maximum.reduce([y + 0.6 * (z - 0.02), 0.05 - x, z - 0.04]) + wobble)
     ear = smoothstep(0.0, 0.008, np.maximum.reduce([0.06 - x, -0.02 - y, y - 0.045, z - 0.042, -0.045 - z]))
@@ -744,25 +745,19 @@ def skin_material():
     spots.inputs["Scale"].default_value = 32.0
     spots.inputs["Randomness"].default_value = 1.0
     links.new(coords.outputs["Object"], spots.inputs["Vector"])
-    spot_mask = nodes.new("ShaderNodeMapRange")
-    spot_mask.inputs["From Min"].default_value = 0.12
-    spot_mask.inputs["From Max"].default_value = 0.3
-    links.new(spots.outputs["Distance"], spot_mask.inputs["Value"])
+    spot_mask = map_range(nodes, links, spots.outputs["Distance"], 0.12, 0.3)
     spotted = nodes.new("ShaderNodeMixRGB")
     spotted.blend_type = "MULTIPLY"
     spotted.inputs["Color2"].default_value = (0.36, 0.24, 0.18, 1)
     invert = nodes.new("ShaderNodeMath")
     invert.operation = "SUBTRACT"
     invert.inputs[0].default_value = 1.0
-    links.new(spot_mask.outputs["Result"], invert.inputs[1])
+    links.new(spot_mask, invert.inputs[1])
     # Only some cells carry a spot, of varying darkness.
     cell = nodes.new("ShaderNodeSeparateColor")
     links.new(spots.outputs["Color"], cell.inputs["Color"])
-    chosen = nodes.new("ShaderNodeMapRange")
-    chosen.inputs["From Min"].default_value = 0.5
-    chosen.inputs["From Max"].default_value = 1.0
-    links.new(cell.outputs["Red"], chosen.inputs["Value"])
-    links.new(math_node(nodes, links, "MULTIPLY", invert.outputs[0], chosen.outputs["Result"]),
+    chosen = map_range(nodes, links, cell.outputs["Red"], 0.5, 1.0)
+    links.new(math_node(nodes, links, "MULTIPLY", invert.outputs[0], chosen),
               spotted.inputs["Fac"])
     links.new(tone.outputs["Color"], spotted.inputs["Color1"])
     # Broken veins and a weathered flush over nose and cheeks, which the
@@ -772,52 +767,36 @@ def skin_material():
     flush.inputs["Detail"].default_value = 10.0
     flush.inputs["Roughness"].default_value = 0.65
     links.new(coords.outputs["Object"], flush.inputs["Vector"])
-    flush_mask = nodes.new("ShaderNodeMapRange")
-    flush_mask.inputs["From Min"].default_value = 0.5
-    flush_mask.inputs["From Max"].default_value = 0.72
-    flush_mask.inputs["To Max"].default_value = 0.45
-    links.new(flush.outputs["Fac"], flush_mask.inputs["Value"])
+    flush_mask = map_range(nodes, links, flush.outputs["Fac"], 0.5, 0.72, 0.0, 0.45)
     flushed = nodes.new("ShaderNodeMixRGB")
     flushed.inputs["Color2"].default_value = (0.5, 0.16, 0.13, 1)
-    links.new(flush_mask.outputs["Result"], flushed.inputs["Fac"])
+    links.new(flush_mask, flushed.inputs["Fac"])
     links.new(spotted.outputs["Color"], flushed.inputs["Color1"])
     # Blotches a centimetre across, the uneven tone of weathered old skin.
     mottle = nodes.new("ShaderNodeTexNoise")
     mottle.inputs["Scale"].default_value = 60.0
     mottle.inputs["Detail"].default_value = 4.0
     links.new(coords.outputs["Object"], mottle.inputs["Vector"])
-    mottle_mask = nodes.new("ShaderNodeMapRange")
-    mottle_mask.inputs["From Min"].default_value = 0.42
-    mottle_mask.inputs["From Max"].default_value = 0.66
-    links.new(mottle.outputs["Fac"], mottle_mask.inputs["Value"])
+    mottle_mask = map_range(nodes, links, mottle.outputs["Fac"], 0.42, 0.66)
     mottled = nodes.new("ShaderNodeMixRGB")
     mottled.blend_type = "MULTIPLY"
     mottled.inputs["Color2"].default_value = (0.78, 0.7, 0.68, 1)
-    links.new(mottle_mask.outputs["Result"], mottled.inputs["Fac"])
+    links.new(mottle_mask, mottled.inputs["Fac"])
     links.new(flushed.outputs["Color"], mottled.inputs["Color1"])
     # The sun-browned spots of an old bald head: a few larger, soft-edged
     # ones over the crown and temples, darker on the plate than the skin.
     crown_spots = nodes.new("ShaderNodeTexVoronoi")
     crown_spots.inputs["Scale"].default_value = 17.0
     links.new(coords.outputs["Object"], crown_spots.inputs["Vector"])
-    crown_edge = nodes.new("ShaderNodeMapRange")
-    crown_edge.inputs["From Min"].default_value = 0.22
-    crown_edge.inputs["From Max"].default_value = 0.1
-    links.new(crown_spots.outputs["Distance"], crown_edge.inputs["Value"])
+    crown_edge = map_range(nodes, links, crown_spots.outputs["Distance"], 0.22, 0.1)
     crown_cell = nodes.new("ShaderNodeSeparateColor")
     links.new(crown_spots.outputs["Color"], crown_cell.inputs["Color"])
-    crown_pick = nodes.new("ShaderNodeMapRange")
-    crown_pick.inputs["From Min"].default_value = 0.55
-    crown_pick.inputs["From Max"].default_value = 0.8
-    links.new(crown_cell.outputs["Green"], crown_pick.inputs["Value"])
+    crown_pick = map_range(nodes, links, crown_cell.outputs["Green"], 0.55, 0.8)
     height = nodes.new("ShaderNodeSeparateXYZ")
     links.new(coords.outputs["Object"], height.inputs[0])
-    up_top = nodes.new("ShaderNodeMapRange")
-    up_top.inputs["From Min"].default_value = 0.035
-    up_top.inputs["From Max"].default_value = 0.07
-    links.new(height.outputs["Z"], up_top.inputs["Value"])
-    crown_fac = math_node(nodes, links, "MULTIPLY", crown_edge.outputs["Result"], crown_pick.outputs["Result"])
-    crown_fac = math_node(nodes, links, "MULTIPLY", crown_fac, up_top.outputs["Result"])
+    up_top = map_range(nodes, links, height.outputs["Z"], 0.035, 0.07)
+    crown_fac = math_node(nodes, links, "MULTIPLY", crown_edge, crown_pick)
+    crown_fac = math_node(nodes, links, "MULTIPLY", crown_fac, up_top)
     crown_fac = math_node(nodes, links, "MULTIPLY", crown_fac, 0.8)
     browned = nodes.new("ShaderNodeMixRGB")
     browned.blend_type = "MULTIPLY"
@@ -825,19 +804,11 @@ def skin_material():
     links.new(crown_fac, browned.inputs["Fac"])
     links.new(mottled.outputs["Color"], browned.inputs["Color1"])
     links.new(lip_tone(nodes, links, coords.outputs["Object"], browned.outputs["Color"]), bsdf.inputs["Base Color"])
-    shine = nodes.new("ShaderNodeMapRange")
-    shine.inputs["To Min"].default_value = 0.32
-    shine.inputs["To Max"].default_value = 0.52
-    links.new(blotch.outputs["Fac"], shine.inputs["Value"])
+    shine = map_range(nodes, links, blotch.outputs["Fac"], 0.0, 1.0, 0.32, 0.52)
     # A bald crown is smooth and a little greasy: it takes a soft sheen
     # from the key that the rest of the face does not.
-    crown_gloss = nodes.new("ShaderNodeMapRange")
-    crown_gloss.inputs["From Min"].default_value = 0.05
-    crown_gloss.inputs["From Max"].default_value = 0.09
-    crown_gloss.inputs["To Min"].default_value = 1.0
-    crown_gloss.inputs["To Max"].default_value = 0.6
-    links.new(height.outputs["Z"], crown_gloss.inputs["Value"])
-    links.new(math_node(nodes, links, "MULTIPLY", shine.outputs["Result"], crown_gloss.outputs["Result"]),
+    crown_gloss = map_range(nodes, links, height.outputs["Z"], 0.05, 0.09, 1.0, 0.6)
+    links.new(math_node(nodes, links, "MULTIPLY", shine, crown_gloss),
               bsdf.inputs["Roughness"])
     # Light spreads a few millimetres in skin, not a centimetre: more
     # makes wax of it and blurs away the creases.
@@ -863,27 +834,18 @@ def skin_material():
     # Forehead mask from object height.
     xyz = nodes.new("ShaderNodeSeparateXYZ")
     links.new(coords.outputs["Object"], xyz.inputs[0])
-    mask = nodes.new("ShaderNodeMapRange")
-    mask.inputs["From Min"].default_value = 0.035
-    mask.inputs["From Max"].default_value = 0.075
-    links.new(xyz.outputs["Z"], mask.inputs["Value"])
+    mask = map_range(nodes, links, xyz.outputs["Z"], 0.035, 0.075)
     # Only the brow carries them: fade out over the crown and round the sides.
-    crown = nodes.new("ShaderNodeMapRange")
-    crown.inputs["From Min"].default_value = 0.1
-    crown.inputs["From Max"].default_value = 0.075
-    links.new(xyz.outputs["Z"], crown.inputs["Value"])
-    front = nodes.new("ShaderNodeMapRange")
-    front.inputs["From Min"].default_value = -0.04
-    front.inputs["From Max"].default_value = -0.07
-    links.new(xyz.outputs["Y"], front.inputs["Value"])
+    crown = map_range(nodes, links, xyz.outputs["Z"], 0.1, 0.075)
+    front = map_range(nodes, links, xyz.outputs["Y"], -0.04, -0.07)
     band = nodes.new("ShaderNodeMath")
     band.operation = "MULTIPLY"
-    links.new(mask.outputs["Result"], band.inputs[0])
-    links.new(crown.outputs["Result"], band.inputs[1])
+    links.new(mask, band.inputs[0])
+    links.new(crown, band.inputs[1])
     band_front = nodes.new("ShaderNodeMath")
     band_front.operation = "MULTIPLY"
     links.new(band.outputs[0], band_front.inputs[0])
-    links.new(front.outputs["Result"], band_front.inputs[1])
+    links.new(front, band_front.inputs[1])
     forehead = nodes.new("ShaderNodeMath")
     forehead.operation = "MULTIPLY"
     links.new(wrinkles.outputs["Fac"], forehead.inputs[0])
@@ -936,15 +898,11 @@ def lip_tone(nodes, links, position, colour):
     reach = nodes.new("ShaderNodeVectorMath")
     reach.operation = "LENGTH"
     links.new(scaled.outputs["Vector"], reach.inputs[0])
-    inside = nodes.new("ShaderNodeMapRange")
-    inside.interpolation_type = "SMOOTHSTEP"
-    inside.inputs["From Min"].default_value = 1.0
-    inside.inputs["From Max"].default_value = 0.55
-    links.new(reach.outputs["Value"], inside.inputs["Value"])
+    inside = map_range(nodes, links, reach.outputs["Value"], 1.0, 0.55, interpolation="SMOOTHSTEP")
     red = nodes.new("ShaderNodeMixRGB")
     red.blend_type = "MULTIPLY"
     red.inputs["Color2"].default_value = (0.62, 0.3, 0.3, 1)
-    links.new(inside.outputs["Result"], red.inputs["Fac"])
+    links.new(inside, red.inputs["Fac"])
     links.new(colour, red.inputs["Color1"])
     return red.outputs["Color"]
 
@@ -1011,14 +969,7 @@ def groove(nodes, links, value, centre, width):
     distance = nodes.new("ShaderNodeMath")
     distance.operation = "ABSOLUTE"
     links.new(offset.outputs[0], distance.inputs[0])
-    line = nodes.new("ShaderNodeMapRange")
-    line.interpolation_type = "SMOOTHSTEP"
-    line.inputs["From Min"].default_value = 0.0
-    line.inputs["From Max"].default_value = width
-    line.inputs["To Min"].default_value = 1.0
-    line.inputs["To Max"].default_value = 0.0
-    links.new(distance.outputs[0], line.inputs["Value"])
-    return line.outputs["Result"]
+    return map_range(nodes, links, distance.outputs[0], 0.0, width, 1.0, 0.0, interpolation="SMOOTHSTEP")
 
 
 def math_node(nodes, links, operation, *values):
@@ -1066,12 +1017,8 @@ def wool_material():
                      twill.outputs["Fac"])
     cloth = math_node(nodes, links, "MULTIPLY_ADD", fuzz.outputs["Fac"], 0.6, ribs)
     # Slightly lighter, worn yarn on the raised ribs.
-    tone = nodes.new("ShaderNodeMapRange")
-    tone.inputs["From Max"].default_value = 2.0
-    tone.inputs["To Min"].default_value = 0.03
-    tone.inputs["To Max"].default_value = 0.07
-    links.new(cloth, tone.inputs["Value"])
-    links.new(tone.outputs["Result"], bsdf.inputs["Base Color"])
+    tone = map_range(nodes, links, cloth, 0.0, 2.0, 0.03, 0.07)
+    links.new(tone, bsdf.inputs["Base Color"])
 
     xyz = nodes.new("ShaderNodeSeparateXYZ")
     links.new(coords, xyz.inputs[0])

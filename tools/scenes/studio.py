@@ -161,3 +161,15 @@ def spot_light(scene, name, location, target, angle, radius, energy, blend=0.3, 
     data.spot_blend = blend
     data.shadow_soft_size = radius
     return placed_light(scene, name, data, location, target)
+
+
+def map_range(nodes, links, value, from_min, from_max, to_min=0.0, to_max=1.0, interpolation="LINEAR"):
+    """A shader value mapped (and clamped) from one range onto another."""
+    node = nodes.new("ShaderNodeMapRange")
+    node.interpolation_type = interpolation
+    node.inputs["From Min"].default_value = from_min
+    node.inputs["From Max"].default_value = from_max
+    node.inputs["To Min"].default_value = to_min
+    node.inputs["To Max"].default_value = to_max
+    links.new(value, node.inputs["Value"])
+    return node.outputs["Result"]
