@@ -2,7 +2,11 @@
 
 #include "toolkit/ErrorBoundary.h"
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+ProgramNameOnly::ProgramNameOnly(char* programName)
+    : qtArgc(programName != nullptr ? 1 : 0), qtArgv{programName, nullptr} {}
+
+GuardedApplication::GuardedApplication(char* programName)
+    : ProgramNameOnly(programName), QApplication(qtArgc, qtArgv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = true;

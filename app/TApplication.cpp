@@ -26,8 +26,9 @@ TApplication* TApplication::instance_ = nullptr;
 namespace {
 
 std::unique_ptr<GuardedApplication> OpenApplication(int& argc, char** argv) {
-    const NoDisplayGuard guard(argc > 0 ? argv[0] : nullptr);
-    return std::make_unique<GuardedApplication>(argc, argv);
+    char* programName = argc > 0 ? argv[0] : nullptr;
+    const NoDisplayGuard guard(programName);
+    return std::make_unique<GuardedApplication>(programName);
 }
 
 } // namespace

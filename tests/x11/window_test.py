@@ -218,6 +218,49 @@ class StartRequest(unittest.TestCase):
             program.expect_exit(0)
 
 
+class Arguments(unittest.TestCase):
+    # Options Qt would read from its arguments, each with what it would change:
+    # the direction of the whole layout, the window's place and size, the
+    # platform (offscreen: no window on the display, and no end), the first
+    # window's title, the window class.
+    QT_OPTIONS = [["-reverse"], ["-qwindowgeometry", "300x200+10+10"],
+                  ["-platform", "offscreen"], ["-qwindowtitle", "Other"], ["-name", "other"]]
+
+    def shown(self, session, program):
+        """The window once settled: its class and what its left part shows."""
+        window = program.wait_window("Form1")
+        wait_designed_frame(session, window)
+        last = [None]
+        def settled():
+            previous, last[0] = last[0], client_pixels(session, window)
+            return previous == last[0]
+        wait_until("the window's pictures to settle", settled, timeout=10, interval=0.3)
+        return window, session.window_property(window, "WM_CLASS"), last[0]
+
+    def test_the_window_is_the_same_whatever_the_arguments(self):
+        with Session() as session:
+            plain = session.run(PROGRAM)
+            window, window_class, pixels = self.shown(session, plain)
+            session.key(window, "alt+F4")
+            plain.expect_exit(0)
+            for arguments in self.QT_OPTIONS + [["anything", "--help"]]:
+                with self.subTest(arguments=arguments):
+                    program = session.run(PROGRAM, *arguments)
+                    window, other_class, other_pixels = self.shown(session, program)
+                    self.assertEqual(other_class, window_class)
+                    self.assertTrue(other_pixels == pixels, "the window's content differs")
+                    session.key(window, "alt+F4")
+                    program.expect_exit(0)
+
+    def test_no_display_ends_even_when_offscreen_is_asked_for(self):
+        environment = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        result = subprocess.run([PROGRAM, "-platform", "offscreen"], env=environment,
+                                capture_output=True, text=True, timeout=20)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("cannot open a display", result.stderr)
+
+
 class Keys(unittest.TestCase):
     def test_no_key_scrolls_the_window(self):
         # Shrunk so that both scroll bars show; the focus scrolls each control into

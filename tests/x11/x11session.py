@@ -49,14 +49,14 @@ def _end_group(process, grace=3.0):
 class Program:
     """One running copy of the program, its output kept for the report."""
 
-    def __init__(self, session, path, environment):
+    def __init__(self, session, path, environment, arguments=()):
         self.session = session
         self.path = path
         self.log = tempfile.TemporaryFile(mode="w+")
         env = dict(session.env)
         env.update(environment)
         self.process = subprocess.Popen(
-            [path], env=env, stdout=self.log, stderr=subprocess.STDOUT,
+            [path, *arguments], env=env, stdout=self.log, stderr=subprocess.STDOUT,
             start_new_session=True)
         self.pid = self.process.pid
 
@@ -115,8 +115,8 @@ class ProcessOwner:
         self.helpers.append(helper)
         return helper
 
-    def run(self, path, **environment):
-        program = self.program_class(self, path, environment)
+    def run(self, path, *arguments, **environment):
+        program = self.program_class(self, path, environment, arguments)
         self.programs.append(program)
         return program
 
