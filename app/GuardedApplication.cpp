@@ -2,11 +2,14 @@
 
 #include "toolkit/ErrorBoundary.h"
 
-ProgramNameOnly::ProgramNameOnly(char* programName)
-    : qtArgc(programName != nullptr ? 1 : 0), qtArgv{programName, nullptr} {}
+TitleAsProgramName::TitleAsProgramName(const QString& title)
+    : name(title.toLocal8Bit()), qtArgv{name.data(), nullptr} {}
 
-GuardedApplication::GuardedApplication(char* programName)
-    : ProgramNameOnly(programName), QApplication(qtArgc, qtArgv) {}
+GuardedApplication::GuardedApplication(const QString& title)
+    : TitleAsProgramName(title), QApplication(qtArgc, qtArgv) {
+    // Exactly, where the local 8-bit encoding cannot spell it.
+    setApplicationName(title);
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = true;

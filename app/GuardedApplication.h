@@ -1,24 +1,29 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
 
-// The arguments Qt is given: the program's name alone. Qt reads its own options
-// (-platform, -reverse, -qwindowgeometry, -name, ...) from its arguments, and
-// the program takes none, so what it was started with changes nothing. The
-// name stays: Qt names the X11 window instance after it.
-struct ProgramNameOnly {
-    explicit ProgramNameOnly(char* programName);
+// The arguments Qt is given: one, the program's title as its name. Qt reads its
+// own options (-platform, -reverse, -qwindowgeometry, -name, ...) from its
+// arguments, and the program takes none, so what it was started with changes
+// nothing.
+struct TitleAsProgramName {
+    explicit TitleAsProgramName(const QString& title);
 
-    int qtArgc;
+    QByteArray name;
+    int qtArgc = 1;
     char* qtArgv[2];
 };
 
-// The last-resort net around every message: an error that escapes any handling
-// is reported and the loop goes on. The components' own boundaries come first.
-// Qt keeps its arguments for its lifetime, so they are held before it is made.
-class GuardedApplication : private ProgramNameOnly, public QApplication {
+// The application object, known by the program's title: screen readers name
+// the program by it, and Qt gives it to a window that has no title of its own,
+// so an empty title stays empty (Qt would fall back to the program file's name).
+// It is also the last-resort net around every message: an error that escapes
+// any handling is reported and the loop goes on. The components' own
+// boundaries come first. Qt keeps its arguments for its lifetime, so they are
+// held before it is made.
+class GuardedApplication : private TitleAsProgramName, public QApplication {
 public:
-    // `programName` may be null when the process was started without one.
-    explicit GuardedApplication(char* programName);
+    explicit GuardedApplication(const QString& title);
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -15,6 +15,7 @@ import unittest
 from x11session import Failure, Session, wait_until
 
 PROGRAM = None
+APP_ID = "io.github.meanapp.Mean"
 DESIGNED_FRAME = (192, 114, 696, 480)
 MAXIMISED = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
 
@@ -108,8 +109,37 @@ class Names(unittest.TestCase):
             self.assertEqual(icon_name, "mean", "the task bar text is the application title")
             icon = session.x("xprop", "-id", str(window), "_NET_WM_ICON")
             self.assertIn("Icon (32 x 32)", icon, "the program icon is given to the task bar")
+            # The shell finds the desktop entry by the class.
+            self.assertEqual(session.window_property(window, "WM_CLASS"),
+                             ['"mean"', f'"{APP_ID}"'])
             session.key(window, "alt+F4")
             program.expect_exit(0)
+
+    def test_empty_title_gives_the_error_box_no_caption(self):
+        folder = tempfile.mkdtemp(prefix="mean-name-")
+        try:
+            path = os.path.join(folder, ".hidden")
+            shutil.copy(PROGRAM, path)
+            with Session() as session:
+                program = session.run(path)
+                window = program.wait_window("Form1")
+                wait_designed_frame(session, window)
+                x, y, _, _ = session.client_geometry(window)
+                # Button1, with every box empty.
+                session.xdotool("mousemove", str(x + 440), str(y + 240), "click", "1")
+                box = wait_until("the error box", lambda: [
+                    w for w in program.windows() if w != window])[0]
+                for name in ("_NET_WM_NAME", "WM_NAME"):
+                    self.assertEqual(session.text_property(box, name), "", name)
+                self.assertEqual(session.window_property(box, "WM_CLASS"),
+                                 ['".hidden"', f'"{APP_ID}"'])
+                self.assertEqual(session.text_property(window, "_NET_WM_NAME"), "Form1")
+                session.key(box, "Return")
+                wait_until("the box to close", lambda: program.windows() == [window])
+                session.key(window, "alt+F4")
+                program.expect_exit(0)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
     def test_file_name_outside_ascii(self):
@@ -126,6 +156,8 @@ class Names(unittest.TestCase):
                         program = session.run(path)
                         window = program.wait_window("Form1")
                         self.assertEqual(session.text_property(window, "_NET_WM_ICON_NAME"), title)
+                        self.assertEqual(session.window_property(window, "WM_CLASS")[1:],
+                                         [f'"{APP_ID}"'])
                         session.key(window, "alt+F4")
                         program.expect_exit(0)
         finally:

@@ -226,7 +226,10 @@ class Session(ProcessOwner):
     def text_property(self, window, name):
         text = self._xprop(window, name)
         match = re.search(r'=\s*"(.*)"\s*$', text.strip(), re.S)
-        return match.group(1) if match else None
+        if match:
+            return match.group(1)
+        # xprop shows an empty text as nothing after the equals sign.
+        return "" if re.fullmatch(r"[^=]*\)\s*=", text.strip()) else None
 
     def client_list(self):
         return [int(w, 16) for w in self.window_property("root", "_NET_CLIENT_LIST")]
