@@ -16,8 +16,9 @@ struct TitleAsProgramName {
 };
 
 // The application object, known by the program's title: screen readers name
-// the program by it, and Qt gives it to a window that has no title of its own,
-// so an empty title stays empty (Qt would fall back to the program file's name).
+// the program by it, and Qt gives it to a window that has no title of its own.
+// An empty application name is replaced by the name Qt was started with, which
+// is why that is the title too: an empty title stays empty.
 // It is also the last-resort net around every message: an error that escapes
 // any handling is reported and the loop goes on. The components' own
 // boundaries come first. Qt keeps its arguments for its lifetime, so they are
