@@ -213,7 +213,10 @@ def last_commit_time():
     the last commit's; None outside a git checkout."""
     if "SOURCE_DATE_EPOCH" in os.environ:
         return int(os.environ["SOURCE_DATE_EPOCH"])
-    result = run(["git", "-C", SOURCE_DIR, "log", "-1", "--format=%ct"])
+    try:
+        result = run(["git", "-C", SOURCE_DIR, "log", "-1", "--format=%ct"])
+    except FileNotFoundError:
+        return None
     return int(result.stdout) if result.returncode == 0 else None
 
 
