@@ -1,5 +1,7 @@
 #include "app/DesktopIntegration.h"
 
+#include "platform/WindowClass.h"
+
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,9 +15,7 @@ void ShareApplicationId() {
     const QString id = QStringLiteral(MEAN_APP_ID);
     // Wayland's app id and the desktop file come from this one.
     QGuiApplication::setDesktopFileName(id);
-    // Qt names the window class on X11 after the application; the title, the
-    // task bar text and the box captions come from the program file instead.
-    QCoreApplication::setApplicationName(id);
+    Platform::NameWindowClass(id);
 }
 
 } // namespace

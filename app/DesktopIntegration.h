@@ -9,9 +9,10 @@ namespace DesktopIntegration {
 
 // The one name that the desktop entry, the metainfo and the icon carry goes to
 // the windows too (X11's WM_CLASS, Wayland's app id), so the shell finds the
-// entry and its icon for them. Qt's own texts (the edit boxes' menus, the
-// standard buttons) follow the user's language where Qt's translations are
-// installed. Needs the application object.
+// entry and its icon for them (Qt's application name stays the program's
+// title). Qt's own texts (the edit boxes' menus, the standard buttons) follow
+// the user's language where Qt's translations are installed. Needs the
+// application object.
 void Apply(QCoreApplication& application);
 
 // Qt's translation of its own texts for the locale's languages, installed and

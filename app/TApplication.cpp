@@ -25,19 +25,23 @@ TApplication* TApplication::instance_ = nullptr;
 
 namespace {
 
-std::unique_ptr<GuardedApplication> OpenApplication(int& argc, char** argv) {
+QString ProgramTitle() {
+    return QString::fromStdU16String(
+        DeriveTitle(Platform::ProgramFilePath(), Platform::PathSeparator()));
+}
+
+std::unique_ptr<GuardedApplication> OpenApplication(int& argc, char** argv, const QString& title) {
     const NoDisplayGuard guard(argc > 0 ? argv[0] : nullptr);
-    return std::make_unique<GuardedApplication>(argc, argv);
+    return std::make_unique<GuardedApplication>(title);
 }
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : application_(OpenApplication(argc, argv)) {
+TApplication::TApplication(int& argc, char** argv)
+    : title_(ProgramTitle()), application_(OpenApplication(argc, argv, title_)) {
     instance_ = this;
     application_->setQuitOnLastWindowClosed(false);
     DesktopIntegration::Apply(*application_);
-    title_ = QString::fromStdU16String(
-        DeriveTitle(Platform::ProgramFilePath(), Platform::PathSeparator()));
     application_->setWindowIcon(ProgramIcon());
     Toolkit::InstallForFrame(*application_, &TApplication::ReportThroughInstance);
     application_->installEventFilter(this);

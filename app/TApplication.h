@@ -49,9 +49,10 @@ private:
     void ShowReport(const QString& text);
 
     static TApplication* instance_;
+    // Made before the application object, which is known by it.
+    QString title_;
     std::unique_ptr<GuardedApplication> application_;
     QWidget* mainWindow_ = nullptr;
-    QString title_;
     // Texts of errors that arose while a box was up, shown one after another.
     std::deque<QString> waitingReports_;
     bool reporting_ = false;

@@ -7,12 +7,15 @@ usage: package_test.py BUILD_DIR APP_ID VERSION [unittest arguments]"""
 
 import glob
 import gzip
+import io
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
+import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -150,6 +153,24 @@ class Files(unittest.TestCase):
         self.assertEqual(metainfo.findtext("launchable"), f"{APP_ID}.desktop")
         self.assertEqual(metainfo.findtext("provides/binary"), "mean")
 
+    def test_every_text_a_software_centre_shows_is_also_ukrainian(self):
+        # Name, summary and each paragraph of the description and of the release
+        # notes, in English and in Ukrainian.
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        metainfo = ElementTree.parse(Package.path(f"usr/share/metainfo/{APP_ID}.metainfo.xml"))
+        release = metainfo.find("releases/release")
+        for where, parent, tag in (("name", metainfo.getroot(), "name"),
+                                   ("summary", metainfo.getroot(), "summary"),
+                                   ("description", metainfo.find("description"), "p"),
+                                   ("release notes", release.find("description"), "p")):
+            with self.subTest(where):
+                self.assertIsNotNone(parent, f"no {where}")
+                texts = parent.findall(tag)
+                languages = [text.get(lang) for text in texts]
+                self.assertGreater(languages.count(None), 0, f"no {where}")
+                self.assertEqual(languages.count("uk"), languages.count(None), languages)
+                self.assertTrue(all(" ".join(text.text.split()) for text in texts), where)
+
     def test_bitmap_icon_is_the_program_icon(self):
         with open(Package.path(f"usr/share/icons/hicolor/32x32/apps/{APP_ID}.png"), "rb") as f:
             installed = f.read()
@@ -185,6 +206,42 @@ def files_below(root):
     for folder, _, names in os.walk(root):
         found.update(os.path.relpath(os.path.join(folder, name), root) for name in names)
     return found
+
+
+def last_commit_time():
+    """The time the package's files carry: the caller's SOURCE_DATE_EPOCH, else
+    the last commit's; None outside a git checkout."""
+    if "SOURCE_DATE_EPOCH" in os.environ:
+        return int(os.environ["SOURCE_DATE_EPOCH"])
+    try:
+        result = run(["git", "-C", SOURCE_DIR, "log", "-1", "--format=%ct"])
+    except FileNotFoundError:
+        return None
+    return int(result.stdout) if result.returncode == 0 else None
+
+
+class Reproducible(unittest.TestCase):
+    def test_same_build_gives_the_same_package(self):
+        # Far enough apart that the clock's second has moved on.
+        time.sleep(1.5)
+        again = os.path.join(Package.folder, "again")
+        made = run(["cpack", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
+                    "-B", again], cwd=BUILD_DIR)
+        self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
+        with open(Package.deb, "rb") as first, \
+                open(os.path.join(again, os.path.basename(Package.deb)), "rb") as second:
+            self.assertTrue(first.read() == second.read(), "the two packages differ")
+
+    def test_files_carry_the_last_commits_time(self):
+        expected = last_commit_time()
+        if expected is None:
+            self.skipTest("not a git checkout")
+        data = subprocess.run(["dpkg-deb", "--fsys-tarfile", Package.deb], capture_output=True,
+                              check=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(data)) as archive:
+            times = {member.name: member.mtime for member in archive.getmembers()}
+        self.assertEqual({name for name, mtime in times.items() if mtime != expected}, set(),
+                         f"times other than {expected}: {times}")
 
 
 class InstallRoutes(unittest.TestCase):

@@ -7,7 +7,9 @@ usage: [dbus-run-session --] wayland_test.py PROGRAM ASSETS APP_ID [unittest arg
 screenshots there for a person to look at."""
 
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
@@ -229,6 +231,27 @@ class Seat(unittest.TestCase):
         self.weston.key("Tab", "Tab", "Return")
         self.wait_texts(edits, ["1", "2", "$A", "-4", "2.25"])
         self.weston.screenshot(keep_as=keep_screenshot("wayland-mean.png"))
+        self.close_by_title_bar(view)
+
+    def test_empty_title_gives_the_error_box_no_caption(self):
+        folder = tempfile.mkdtemp(prefix="mean-name-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        path = os.path.join(folder, ".hidden")
+        shutil.copy(PROGRAM, path)
+        self.program = self.weston.run(path, protocol=True)
+        self.addCleanup(self.program.end)
+        view = self.program.wait_view("Form1")
+        self.weston.point_at(view.box[0] + 10, view.box[3] - 10)
+        # Button1, with every box empty.
+        self.weston.key("Tab", "Tab", "Tab", "Tab", "Tab", "Return")
+        def titles():
+            return [m.arguments for m in self.program.messages()
+                    if m.sent and m.interface == "xdg_toplevel" and m.name == "set_title"]
+        wait_until("the error box's title", lambda: len(titles()) >= 2)
+        self.assertEqual(titles(), ['"Form1"', '""'])
+        self.weston.key("Return")
+        wait_until("the box to close", lambda: len(
+            [v for v in self.program.views() if v.role == "xdg_toplevel"]) == 1, timeout=10)
         self.close_by_title_bar(view)
 
     def test_error_box_is_a_child_of_the_window(self):

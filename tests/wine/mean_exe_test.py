@@ -5,6 +5,7 @@ box, and closing with exit code 0. Wine draws on a private Xvfb with openbox.
 usage: mean_exe_test.py WINE_RUN MEAN_EXE [unittest arguments]"""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -35,7 +36,7 @@ def centre(rectangle):
 class MeanExe:
     """One mean.exe under Wine on the session's display."""
 
-    def __init__(self, session, locale, maximised=False):
+    def __init__(self, session, locale, maximised=False, program=None, arguments=()):
         self.session = session
         self.log = tempfile.TemporaryFile(mode="w+")
         # As a user starts it: no Qt settings of the test session's own.
@@ -45,9 +46,10 @@ class MeanExe:
         # Wine's start passes /max on as the show command of the start-up
         # information, as Explorer does for a shortcut set to run maximised;
         # /wait hands the program's exit code back.
-        command = [WINE_RUN, MEAN_EXE]
+        program = program or MEAN_EXE
+        command = [WINE_RUN, program, *arguments]
         if maximised:
-            command = [WINE_RUN, "start", "/wait", "/max", "/unix", os.path.abspath(MEAN_EXE)]
+            command = [WINE_RUN, "start", "/wait", "/max", "/unix", os.path.abspath(program)]
         self.process = subprocess.Popen(command, env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT, start_new_session=True)
 
@@ -104,8 +106,8 @@ class MeanExeTest(unittest.TestCase):
             program.end()
         self.session.__exit__(None, None, None)
 
-    def start(self, locale="C.UTF-8", maximised=False):
-        program = MeanExe(self.session, locale, maximised)
+    def start(self, locale="C.UTF-8", maximised=False, **kwargs):
+        program = MeanExe(self.session, locale, maximised, **kwargs)
         self.programs.append(program)
         window = program.window("Form1", START_TIMEOUT)
         self.session.activate(window)
@@ -186,6 +188,33 @@ class MeanExeTest(unittest.TestCase):
         self.session.key(box, "Return")
         wait_until("the error box to close", lambda: box not in self.session.client_list())
         self.assertEqual(self.edit5_text(window), "2.5")
+
+    def test_qt_options_change_nothing(self):
+        # The layout's direction, the window's size, the first window's title.
+        program, window = self.start(arguments=["-reverse", "-qwindowgeometry", "300x200+10+10",
+                                                "-qwindowtitle", "Other"])
+        self.assertGreater(self.session.client_geometry(window)[2], 300)
+        screen = Screen(self.session)
+        x, y = self.client_point(window, centre(PICTURES["Image1"]))
+        self.assertNotEqual(screen.pixel(x, y), YELLOW, "Image1 is where the layout puts it")
+        self.session.key(window, "alt+F4")
+        self.assertEqual(program.process.wait(30), 0, program.output())
+
+    def test_empty_title_gives_the_error_box_no_caption(self):
+        # Beside mean.exe, where the libraries are.
+        hidden = os.path.join(os.path.dirname(os.path.abspath(MEAN_EXE)), ".hidden.exe")
+        shutil.copy(MEAN_EXE, hidden)
+        self.addCleanup(os.remove, hidden)
+        program, window = self.start(program=hidden)
+        self.click(window, centre(BUTTON1))
+        box = program.window("")
+        self.assertEqual(self.session.text_property(box, "WM_NAME"), "")
+        text = self.copied(box, ["ctrl+c"])
+        self.assertIn("'' is not a valid integer value.", text)
+        self.session.key(box, "Return")
+        wait_until("the error box to close", lambda: box not in self.session.client_list())
+        self.session.key(window, "alt+F4")
+        self.assertEqual(program.process.wait(30), 0, program.output())
 
     def test_started_maximised(self):
         program, window = self.start(maximised=True)

@@ -3,8 +3,11 @@ and the window driven through it.
 
 usage: dbus-run-session -- atspi_test.py PROGRAM [unittest arguments]"""
 
+import os
 import re
+import shutil
 import sys
+import tempfile
 import unittest
 
 import atspi
@@ -67,6 +70,34 @@ class ScreenReader(unittest.TestCase):
         # A second click from the same press would raise a second box now.
         atspi.settle()
         self.assertEqual(atspi.alerts(self.app), [], "one press raised a second error box")
+
+    def test_program_named_by_its_title(self):
+        self.assertEqual(self.app.name, "mean")
+        self.close_window()
+
+    def test_copies_under_other_names_heard_by_their_titles(self):
+        self.close_window()
+        folder = tempfile.mkdtemp(prefix="mean-name-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        for name, title in (("Äpfel.Birnen.exe", "Äpfel"), (".hidden", "")):
+            with self.subTest(name=name):
+                path = os.path.join(folder, name)
+                shutil.copy(PROGRAM, path)
+                program = self.session.run(path)
+                self.addCleanup(program.end)
+                window = program.wait_window("Form1")
+                app = atspi.application(program.pid)
+                self.assertEqual(app.name, title)
+                atspi.do_action(atspi.find_one(app, "push button", BUTTON), "Press")
+                box = wait_until("an error box", lambda: atspi.alerts(app))[0]
+                # Qt names an alert without a caption by its message.
+                self.assertEqual(box.name, title or "'' is not a valid integer value.")
+                box_window = wait_until("the error box's window", lambda: [
+                    w for w in program.windows() if w != window])[0]
+                self.session.key(box_window, "Return")
+                wait_until("the error box to close", lambda: not atspi.alerts(app))
+                self.session.key(window, "alt+F4")
+                program.expect_exit(0)
 
     def test_controls_read_by_their_captions(self):
         labels = [label.name for label in atspi.find(self.frame, "label")]

@@ -15,6 +15,7 @@ import unittest
 from x11session import Failure, Session, wait_until
 
 PROGRAM = None
+APP_ID = "io.github.meanapp.Mean"
 DESIGNED_FRAME = (192, 114, 696, 480)
 MAXIMISED = {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
 
@@ -108,8 +109,37 @@ class Names(unittest.TestCase):
             self.assertEqual(icon_name, "mean", "the task bar text is the application title")
             icon = session.x("xprop", "-id", str(window), "_NET_WM_ICON")
             self.assertIn("Icon (32 x 32)", icon, "the program icon is given to the task bar")
+            # The shell finds the desktop entry by the class.
+            self.assertEqual(session.window_property(window, "WM_CLASS"),
+                             ['"mean"', f'"{APP_ID}"'])
             session.key(window, "alt+F4")
             program.expect_exit(0)
+
+    def test_empty_title_gives_the_error_box_no_caption(self):
+        folder = tempfile.mkdtemp(prefix="mean-name-")
+        try:
+            path = os.path.join(folder, ".hidden")
+            shutil.copy(PROGRAM, path)
+            with Session() as session:
+                program = session.run(path)
+                window = program.wait_window("Form1")
+                wait_designed_frame(session, window)
+                x, y, _, _ = session.client_geometry(window)
+                # Button1, with every box empty.
+                session.xdotool("mousemove", str(x + 440), str(y + 240), "click", "1")
+                box = wait_until("the error box", lambda: [
+                    w for w in program.windows() if w != window])[0]
+                for name in ("_NET_WM_NAME", "WM_NAME"):
+                    self.assertEqual(session.text_property(box, name), "", name)
+                self.assertEqual(session.window_property(box, "WM_CLASS"),
+                                 ['".hidden"', f'"{APP_ID}"'])
+                self.assertEqual(session.text_property(window, "_NET_WM_NAME"), "Form1")
+                session.key(box, "Return")
+                wait_until("the box to close", lambda: program.windows() == [window])
+                session.key(window, "alt+F4")
+                program.expect_exit(0)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
     def test_file_name_outside_ascii(self):
@@ -126,6 +156,8 @@ class Names(unittest.TestCase):
                         program = session.run(path)
                         window = program.wait_window("Form1")
                         self.assertEqual(session.text_property(window, "_NET_WM_ICON_NAME"), title)
+                        self.assertEqual(session.window_property(window, "WM_CLASS")[1:],
+                                         [f'"{APP_ID}"'])
                         session.key(window, "alt+F4")
                         program.expect_exit(0)
         finally:
@@ -216,6 +248,49 @@ class StartRequest(unittest.TestCase):
             wait_designed_frame(session, window)
             session.key(window, "alt+F4")
             program.expect_exit(0)
+
+
+class Arguments(unittest.TestCase):
+    # Options Qt would read from its arguments, each with what it would change:
+    # the direction of the whole layout, the window's place and size, the
+    # platform (offscreen: no window on the display, and no end), the first
+    # window's title, the window class.
+    QT_OPTIONS = [["-reverse"], ["-qwindowgeometry", "300x200+10+10"],
+                  ["-platform", "offscreen"], ["-qwindowtitle", "Other"], ["-name", "other"]]
+
+    def shown(self, session, program):
+        """The window once settled: its class and what its left part shows."""
+        window = program.wait_window("Form1")
+        wait_designed_frame(session, window)
+        last = [None]
+        def settled():
+            previous, last[0] = last[0], client_pixels(session, window)
+            return previous == last[0]
+        wait_until("the window's pictures to settle", settled, timeout=10, interval=0.3)
+        return window, session.window_property(window, "WM_CLASS"), last[0]
+
+    def test_the_window_is_the_same_whatever_the_arguments(self):
+        with Session() as session:
+            plain = session.run(PROGRAM)
+            window, window_class, pixels = self.shown(session, plain)
+            session.key(window, "alt+F4")
+            plain.expect_exit(0)
+            for arguments in self.QT_OPTIONS + [["anything", "--help"]]:
+                with self.subTest(arguments=arguments):
+                    program = session.run(PROGRAM, *arguments)
+                    window, other_class, other_pixels = self.shown(session, program)
+                    self.assertEqual(other_class, window_class)
+                    self.assertTrue(other_pixels == pixels, "the window's content differs")
+                    session.key(window, "alt+F4")
+                    program.expect_exit(0)
+
+    def test_no_display_ends_even_when_offscreen_is_asked_for(self):
+        environment = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        result = subprocess.run([PROGRAM, "-platform", "offscreen"], env=environment,
+                                capture_output=True, text=True, timeout=20)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("cannot open a display", result.stderr)
 
 
 class Keys(unittest.TestCase):

@@ -49,14 +49,14 @@ def _end_group(process, grace=3.0):
 class Program:
     """One running copy of the program, its output kept for the report."""
 
-    def __init__(self, session, path, environment):
+    def __init__(self, session, path, environment, arguments=()):
         self.session = session
         self.path = path
         self.log = tempfile.TemporaryFile(mode="w+")
         env = dict(session.env)
         env.update(environment)
         self.process = subprocess.Popen(
-            [path], env=env, stdout=self.log, stderr=subprocess.STDOUT,
+            [path, *arguments], env=env, stdout=self.log, stderr=subprocess.STDOUT,
             start_new_session=True)
         self.pid = self.process.pid
 
@@ -115,8 +115,8 @@ class ProcessOwner:
         self.helpers.append(helper)
         return helper
 
-    def run(self, path, **environment):
-        program = self.program_class(self, path, environment)
+    def run(self, path, *arguments, **environment):
+        program = self.program_class(self, path, environment, arguments)
         self.programs.append(program)
         return program
 
@@ -226,7 +226,10 @@ class Session(ProcessOwner):
     def text_property(self, window, name):
         text = self._xprop(window, name)
         match = re.search(r'=\s*"(.*)"\s*$', text.strip(), re.S)
-        return match.group(1) if match else None
+        if match:
+            return match.group(1)
+        # xprop shows an empty text as nothing after the equals sign.
+        return "" if re.fullmatch(r"[^=]*\)\s*=", text.strip()) else None
 
     def client_list(self):
         return [int(w, 16) for w in self.window_property("root", "_NET_CLIENT_LIST")]
