@@ -35,6 +35,9 @@ $(WORK)/%.png: scenes/%.py scenes/studio.py | renderer $(WORK)
 	RENDER_THREADS=$(THREADS) $(NICE) $(BLENDER) -P scenes/$*.py -- $@ > $(WORK)/$*.log 2>&1 \
 	    || { tail -20 $(WORK)/$*.log; exit 1; }
 
+# The portrait's scene is split into modules of its own.
+$(WORK)/portrait.png: $(wildcard scenes/portrait_*.py)
+
 # The portrait is a monochrome photograph: it goes grey before encoding, and
 # the writer stores it as three equal components.
 $(WORK)/portrait.ppm: $(WORK)/portrait.png

@@ -21,7 +21,7 @@ from mathutils.bvhtree import BVHTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import studio  # noqa: E402
-from studio import map_range, smoothstep  # noqa: E402
+from studio import map_range, math_node, noise, overlay, smoothstep  # noqa: E402
 
 # A metaball element's surface lies at this fraction of its size (threshold
 # 0.6, stiffness 2).
@@ -313,22 +313,14 @@ def feather_material():
     stretch = nodes.new("ShaderNodeMapping")
     stretch.inputs["Scale"].default_value = (1.0, 1.0, 0.55)
     links.new(coords.outputs["Object"], stretch.inputs["Vector"])
-    warp = nodes.new("ShaderNodeTexNoise")
-    warp.inputs["Scale"].default_value = 30.0
-    offset = nodes.new("ShaderNodeMixRGB")
-    offset.blend_type = "LINEAR_LIGHT"
-    offset.inputs["Fac"].default_value = 0.006
-    links.new(stretch.outputs["Vector"], offset.inputs["Color1"])
-    links.new(warp.outputs["Color"], offset.inputs["Color2"])
+    warp = noise(nodes, links, 30.0)
+    offset = overlay(nodes, links, stretch.outputs["Vector"], warp.outputs["Color"], 0.006, "LINEAR_LIGHT")
     cells = nodes.new("ShaderNodeTexVoronoi")
     cells.feature = "DISTANCE_TO_EDGE"
     # Each feather well under a centimetre: a fine scalloping, not tufts.
     cells.inputs["Scale"].default_value = 150.0
-    links.new(offset.outputs["Color"], cells.inputs["Vector"])
-    ruffle = nodes.new("ShaderNodeTexNoise")
-    ruffle.inputs["Scale"].default_value = 9.0
-    ruffle.inputs["Detail"].default_value = 2.0
-    links.new(coords.outputs["Object"], ruffle.inputs["Vector"])
+    links.new(offset, cells.inputs["Vector"])
+    ruffle = noise(nodes, links, 9.0, detail=2.0, vector=coords.outputs["Object"])
     bump_cells = nodes.new("ShaderNodeBump")
     links.new(map_range(nodes, links, white, 0.0, 1.0, 0.2, 0.07), bump_cells.inputs["Strength"])
     bump_cells.inputs["Distance"].default_value = 0.002
@@ -343,11 +335,7 @@ def feather_material():
     # differently from feather to feather.
     smooth = map_range(nodes, links, colour.outputs["Alpha"], 0.0, 1.0, 0.8, 0.34)
     tips = map_range(nodes, links, cells.outputs["Distance"], 0.0, 1.0, 0.95, 1.1)
-    roughness = nodes.new("ShaderNodeMath")
-    roughness.operation = "MULTIPLY"
-    links.new(smooth, roughness.inputs[0])
-    links.new(tips, roughness.inputs[1])
-    links.new(roughness.outputs["Value"], bsdf.inputs["Roughness"])
+    links.new(math_node(nodes, links, "MULTIPLY", smooth, tips), bsdf.inputs["Roughness"])
     # Each feather a shade lighter at its edge; patches of the coat lie a
     # little differently and look a shade darker or lighter.
     shaded = scaled_colour(nodes, links, colour.outputs["Color"], cells.outputs["Distance"], 0.93, 1.0)
@@ -357,10 +345,7 @@ def feather_material():
     along = nodes.new("ShaderNodeMapping")
     along.inputs["Scale"].default_value = (1.0, 1.0, 0.12)
     links.new(coords.outputs["Object"], along.inputs["Vector"])
-    tracts = nodes.new("ShaderNodeTexNoise")
-    tracts.inputs["Scale"].default_value = 28.0
-    tracts.inputs["Detail"].default_value = 3.0
-    links.new(along.outputs["Vector"], tracts.inputs["Vector"])
+    tracts = noise(nodes, links, 28.0, detail=3.0, vector=along.outputs["Vector"])
     streaked = scaled_colour(nodes, links, patched, tracts.outputs["Fac"], 0.93, 1.05)
     # The overlapping feathers lie in rows a couple of centimetres apart
     # that curve round the body: a faint banding, broken up.
@@ -370,7 +355,7 @@ def feather_material():
     rows.inputs["Distortion"].default_value = 5.0
     rows.inputs["Detail"].default_value = 3.0
     rows.inputs["Detail Scale"].default_value = 1.0
-    links.new(offset.outputs["Color"], rows.inputs["Vector"])
+    links.new(offset, rows.inputs["Vector"])
     in_rows = scaled_colour(nodes, links, streaked, rows.outputs["Fac"], 0.965, 1.015)
     links.new(in_rows, bsdf.inputs["Base Color"])
     return material
@@ -403,12 +388,7 @@ def down_material():
 def scaled_colour(nodes, links, colour, value, low, high):
     """colour times value, value mapped from 0..1 onto low..high."""
     factor = map_range(nodes, links, value, 0.0, 1.0, low, high)
-    product = nodes.new("ShaderNodeMixRGB")
-    product.blend_type = "MULTIPLY"
-    product.inputs["Fac"].default_value = 1.0
-    links.new(colour, product.inputs["Color1"])
-    links.new(factor, product.inputs["Color2"])
-    return product.outputs["Color"]
+    return overlay(nodes, links, colour, factor, 1.0, "MULTIPLY")
 
 
 def plain_material(name, colour, roughness):
@@ -684,22 +664,15 @@ def snow(scene, rng, birds):
 
 def snow_material():
     material, nodes, links, bsdf = studio.node_material("Snow")
-    stain = nodes.new("ShaderNodeTexNoise")
-    stain.inputs["Scale"].default_value = 0.35
-    stain.inputs["Detail"].default_value = 8.0
-    stain.inputs["Roughness"].default_value = 0.6
-    links.new(nodes.new("ShaderNodeTexCoord").outputs["Object"], stain.inputs["Vector"])
+    stain = noise(nodes, links, 0.35, detail=8.0, roughness=0.6, vector=nodes.new("ShaderNodeTexCoord").outputs["Object"])
     stained = nodes.new("ShaderNodeMapRange")
     stained.inputs["From Min"].default_value = 0.52
     stained.inputs["From Max"].default_value = 0.68
     stained.inputs["To Max"].default_value = 0.75
     links.new(stain.outputs["Fac"], stained.inputs["Value"])
     # Where the colony has stood a while the snow is soiled a pale brown.
-    soil = nodes.new("ShaderNodeMixRGB")
-    soil.inputs["Color1"].default_value = (0.86, 0.89, 0.94, 1)
-    soil.inputs["Color2"].default_value = (0.5, 0.41, 0.3, 1)
-    links.new(stained.outputs["Result"], soil.inputs["Fac"])
-    links.new(soil.outputs["Color"], bsdf.inputs["Base Color"])
+    soil = overlay(nodes, links, (0.86, 0.89, 0.94, 1), (0.5, 0.41, 0.3, 1), stained.outputs["Result"])
+    links.new(soil, bsdf.inputs["Base Color"])
     bsdf.inputs["Subsurface"].default_value = 0.02
     bsdf.inputs["Subsurface Radius"].default_value = (0.5, 0.8, 1.2)
     bsdf.inputs["Subsurface Color"].default_value = (0.8, 0.9, 1.0, 1)
@@ -707,10 +680,7 @@ def snow_material():
     bsdf.inputs["Specular"].default_value = 0.3
     coords = nodes.new("ShaderNodeTexCoord")
     # Fine wind-blown grain and rippled crust.
-    grain = nodes.new("ShaderNodeTexNoise")
-    grain.inputs["Scale"].default_value = 90.0
-    grain.inputs["Detail"].default_value = 6.0
-    links.new(coords.outputs["Object"], grain.inputs["Vector"])
+    grain = noise(nodes, links, 90.0, detail=6.0, vector=coords.outputs["Object"])
     ripple_map = nodes.new("ShaderNodeMapping")
     ripple_map.inputs["Rotation"].default_value = (0, 0, 0.5)
     ripple_map.inputs["Scale"].default_value = (1.0, 9.0, 1.0)
@@ -764,11 +734,7 @@ def snow_material():
     fade.inputs["To Min"].default_value = 1.0
     fade.inputs["To Max"].default_value = 0.0
     links.new(view.outputs["View Distance"], fade.inputs["Value"])
-    near_glint = nodes.new("ShaderNodeMath")
-    near_glint.operation = "MULTIPLY"
-    links.new(rare.outputs["Result"], near_glint.inputs[0])
-    links.new(fade.outputs["Result"], near_glint.inputs[1])
-    links.new(near_glint.outputs["Value"], glint.inputs["Color"])
+    links.new(math_node(nodes, links, "MULTIPLY", rare.outputs["Result"], fade.outputs["Result"]), glint.inputs["Color"])
     add = nodes.new("ShaderNodeAddShader")
     links.new(bsdf.outputs["BSDF"], add.inputs[0])
     links.new(glint.outputs["BSDF"], add.inputs[1])

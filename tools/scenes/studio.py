@@ -173,3 +173,56 @@ def map_range(nodes, links, value, from_min, from_max, to_min=0.0, to_max=1.0, i
     node.inputs["To Max"].default_value = to_max
     links.new(value, node.inputs["Value"])
     return node.outputs["Result"]
+
+
+def feed(links, socket, value):
+    """Links an output socket into socket, or sets a plain value on it."""
+    if isinstance(value, bpy.types.NodeSocket):
+        links.new(value, socket)
+    else:
+        socket.default_value = value
+
+
+def math_node(nodes, links, operation, *values):
+    """A math node over sockets or plain numbers; gives its output."""
+    node = nodes.new("ShaderNodeMath")
+    node.operation = operation
+    for socket, value in zip(node.inputs, values):
+        feed(links, socket, value)
+    return node.outputs[0]
+
+
+def noise(nodes, links, scale, detail=None, roughness=None, vector=None):
+    """A noise texture; Blender's defaults for what is not given."""
+    node = nodes.new("ShaderNodeTexNoise")
+    node.inputs["Scale"].default_value = scale
+    if detail is not None:
+        node.inputs["Detail"].default_value = detail
+    if roughness is not None:
+        node.inputs["Roughness"].default_value = roughness
+    if vector is not None:
+        links.new(vector, node.inputs["Vector"])
+    return node
+
+
+def overlay(nodes, links, base, layer, factor, blend="MIX"):
+    """layer laid over base with the given blend and strength (sockets or
+    plain values); gives the mixed colour."""
+    node = nodes.new("ShaderNodeMixRGB")
+    node.blend_type = blend
+    feed(links, node.inputs["Fac"], factor)
+    feed(links, node.inputs["Color1"], base)
+    feed(links, node.inputs["Color2"], layer)
+    return node.outputs["Color"]
+
+
+def bump(nodes, links, height, strength, distance, normal=None, invert=False):
+    """A bump node over height, on top of normal when given; gives its normal."""
+    node = nodes.new("ShaderNodeBump")
+    node.invert = invert
+    node.inputs["Strength"].default_value = strength
+    node.inputs["Distance"].default_value = distance
+    links.new(height, node.inputs["Height"])
+    if normal is not None:
+        links.new(normal, node.inputs["Normal"])
+    return node.outputs["Normal"]
