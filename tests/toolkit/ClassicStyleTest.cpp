@@ -150,6 +150,8 @@ private slots:
     void primitivesEnlarged();
     void controlsEnlarged_data();
     void controlsEnlarged();
+    void defaultButtonsFramedWhole_data();
+    void defaultButtonsFramedWhole();
     void defaultFontNamesTheFamilyThatDrawsIt();
 
 private:
@@ -412,17 +414,11 @@ void ClassicStyleTest::controlsEnlarged_data() {
     }
 }
 
-// The controls as a window of that ratio paints them, without their texts
-// (which are drawn sharper, not enlarged).
-void ClassicStyleTest::controlsEnlarged() {
-    QFETCH(int, control);
-    QFETCH(qreal, ratio);
+namespace {
 
-    const auto kind = static_cast<Control>(control);
-    QWidget window;
+// Sets `shown` to the control of that kind in its state, in `window` or `box`.
+void PrepareControl(Control kind, QWidget& window, QMessageBox& box, QWidget*& shown) {
     window.resize(140, 60);
-    QMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("x"), QMessageBox::Ok);
-    QWidget* shown = nullptr;
     if (kind == Control::Edit) {
         // Never shown, so that no caret blinks in it.
         shown = new TEdit(&window);
@@ -434,9 +430,10 @@ void ClassicStyleTest::controlsEnlarged() {
     } else if (kind == Control::ErrorBoxButton) {
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
-        shown = box.button(QMessageBox::Ok);
-        static_cast<QPushButton*>(shown)->setText(QString());
-        QTRY_VERIFY(shown->hasFocus());
+        auto* button = box.button(QMessageBox::Ok);
+        button->setText(QString());
+        QTRY_VERIFY(button->hasFocus());
+        shown = button;
     } else {
         auto* button = new TButton(&window);
         button->setGeometry(10, 10, 97, 33);
@@ -447,10 +444,61 @@ void ClassicStyleTest::controlsEnlarged() {
         button->setDown(kind == Control::PressedButton);
         shown = button;
     }
+}
+
+} // namespace
+
+// The controls as a window of that ratio paints them, without their texts
+// (which are drawn sharper, not enlarged).
+void ClassicStyleTest::controlsEnlarged() {
+    QFETCH(int, control);
+    QFETCH(qreal, ratio);
+
+    QWidget window;
+    QMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("x"), QMessageBox::Ok);
+    QWidget* shown = nullptr;
+    PrepareControl(static_cast<Control>(control), window, box, shown);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     const QImage expected = Enlarged(RenderedAt(*shown, 1.0), ratio);
     const QImage actual = RenderedAt(*shown, ratio);
     const QByteArray difference = FirstDifference(actual, expected);
     QVERIFY2(difference.isEmpty(), difference.constData());
+}
+
+void ClassicStyleTest::defaultButtonsFramedWhole_data() {
+    QTest::addColumn<int>("control");
+    QTest::newRow("focused button") << static_cast<int>(Control::FocusedButton);
+    QTest::newRow("pressed button") << static_cast<int>(Control::PressedButton);
+    QTest::newRow("error box button") << static_cast<int>(Control::ErrorBoxButton);
+}
+
+// The focused button, the one held down and the error box's button each have
+// a black outer line all round.
+void ClassicStyleTest::defaultButtonsFramedWhole() {
+    QFETCH(int, control);
+
+    QWidget window;
+    QMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("x"), QMessageBox::Ok);
+    QWidget* shown = nullptr;
+    PrepareControl(static_cast<Control>(control), window, box, shown);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QImage image = RenderedAt(*shown, 1.0);
+    const QRect inside = image.rect().adjusted(1, 1, -1, -1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inside.contains(x, y)) {
+                QVERIFY2(image.pixelColor(x, y) == QColor(Qt::black),
+                         qPrintable(QStringLiteral("pixel %1, %2 is %3")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(image.pixelColor(x, y).name())));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(ClassicStyleTest)
