@@ -1,5 +1,6 @@
 #include "toolkit/ClassicStyle.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QStyleOption>
 #include <QTransform>
@@ -237,4 +238,36 @@ bool ClassicStyle::DrawFocusFrame(const QStyleOption& option, QPainter& painter)
     const QColor inverse(behind.red() ^ 0xff, behind.green() ^ 0xff, behind.blue() ^ 0xff);
     FillDottedRing(painter, option.rect, inverse);
     return true;
+}
+
+void ClassicStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
+    if (control == CC_ScrollBar && option != nullptr && painter != nullptr &&
+        !option->rect.isEmpty() && FillsDrawClassicLook(*painter) &&
+        painter->deviceTransform().m11() != 1.0) {
+        DrawEnlarged(control, *option, *painter, widget);
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+// Drawn at scale 1 and enlarged without smoothing, as one piece so that no
+// seam opens between its parts: the bevels, the arrows and the dotted trough
+// each keep their logical pixels.
+void ClassicStyle::DrawEnlarged(ComplexControl control, const QStyleOptionComplex& option,
+                                QPainter& painter, const QWidget* widget) const {
+    QImage plain(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    plain.fill(Qt::transparent);
+    {
+        QPainter plainPainter(&plain);
+        plainPainter.translate(-option.rect.topLeft());
+        plainPainter.setBrushOrigin(painter.brushOrigin());
+        plainPainter.setBackground(painter.background());
+        plainPainter.setFont(painter.font());
+        QProxyStyle::drawComplexControl(control, &option, &plainPainter, widget);
+    }
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(option.rect, plain);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }

@@ -11,8 +11,10 @@
 // otherwise run through. At any other ratio they are the same look enlarged,
 // each line as wide as a logical pixel, where the Windows style would draw
 // lines one device pixel wide and let what lies behind show between them.
-// Whatever the spans cannot reproduce (antialiased or rotated painters,
-// translucent or patterned colours) is left to the Windows style itself.
+// A scroll bar, drawn rarely, is drawn by the Windows style at scale 1 and
+// enlarged. Whatever the spans cannot reproduce (antialiased or
+// rotated painters, translucent or patterned colours) is left to the Windows
+// style itself.
 class ClassicStyle : public QProxyStyle {
 public:
     // Takes ownership of `windows`, the Windows style.
@@ -20,10 +22,14 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget = nullptr) const override;
 
 private:
     bool DrawFrame(const QStyleOption& option, QPainter& painter) const;
     bool DrawButtonPanel(const QStyleOption& option, QPainter& painter) const;
     bool DrawDefaultButtonFrame(const QStyleOption& option, QPainter& painter) const;
     bool DrawFocusFrame(const QStyleOption& option, QPainter& painter) const;
+    void DrawEnlarged(ComplexControl control, const QStyleOptionComplex& option, QPainter& painter,
+                      const QWidget* widget) const;
 };

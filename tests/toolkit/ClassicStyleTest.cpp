@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
@@ -392,7 +393,7 @@ void ClassicStyleTest::primitivesEnlarged() {
 }
 
 namespace {
-enum class Control { Edit, Button, FocusedButton, PressedButton, ErrorBoxButton };
+enum class Control { Edit, Button, FocusedButton, PressedButton, ErrorBoxButton, ScrollBar };
 }
 
 void ClassicStyleTest::controlsEnlarged_data() {
@@ -405,7 +406,8 @@ void ClassicStyleTest::controlsEnlarged_data() {
                     {"button", Control::Button},
                     {"focused button", Control::FocusedButton},
                     {"pressed button", Control::PressedButton},
-                    {"error box button", Control::ErrorBoxButton}};
+                    {"error box button", Control::ErrorBoxButton},
+                    {"scroll bar", Control::ScrollBar}};
     for (const auto& control : controls) {
         for (const qreal ratio : kRatios) {
             QTest::addRow("%s at %g", control.name, ratio)
@@ -427,6 +429,13 @@ void PrepareControl(Control kind, QWidget& window, QMessageBox& box, QWidget*& s
         // Never shown, so that it never takes the focus.
         shown = new TButton(&window);
         shown->setGeometry(10, 10, 97, 33);
+    } else if (kind == Control::ScrollBar) {
+        // Arrows, trough on both sides and slider.
+        auto* bar = new QScrollBar(Qt::Horizontal, &window);
+        bar->setRange(0, 100);
+        bar->setValue(30);
+        bar->setGeometry(0, 0, 137, 16);
+        shown = bar;
     } else if (kind == Control::ErrorBoxButton) {
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
