@@ -42,7 +42,7 @@ bool Opaque(const BevelShades& shades) {
 // Where filling whole logical pixels draws the classic look: never with
 // antialiasing, a rotation or painting that mixes colours. At scale 1 only at
 // whole-pixel offsets, where the fills cover exactly the pixels of the Windows
-// style's one-pixel strokes. Under any other even scale (a device pixel
+// style's one-pixel strokes. Under any other uniform scale (a device pixel
 // ratio, or a scaled rendering of a widget) each logical pixel fills the
 // device pixels whose centres it holds, as Qt fills any rectangle, so the
 // lines neither thin nor leave gaps between them.

@@ -12,9 +12,8 @@
 // each line as wide as a logical pixel, where the Windows style would draw
 // lines one device pixel wide and let what lies behind show between them.
 // A scroll bar, drawn rarely, is drawn by the Windows style at scale 1 and
-// enlarged. Whatever the spans cannot reproduce (antialiased or
-// rotated painters, translucent or patterned colours) is left to the Windows
-// style itself.
+// enlarged. Whatever the spans cannot reproduce (antialiased or rotated
+// painters, translucent or patterned colours) is left to the Windows style.
 class ClassicStyle : public QProxyStyle {
 public:
     // Takes ownership of `windows`, the Windows style.
