@@ -116,20 +116,54 @@ class ScaleSettings(unittest.TestCase):
         ys = [py for _, py in drawn]
         return (min(xs), min(ys), max(xs) + 1 - min(xs), max(ys) + 1 - min(ys))
 
+    def shown(self, session, dpi, environment):
+        """The window, maximised on a screen that holds the largest layout
+        whole, so that the focus on Edit1 scrolls nothing."""
+        if dpi is not None:
+            set_x_resolution(session, dpi)
+        program = session.run(PROGRAM, MEAN_SHOW_COMMAND="3", **environment)
+        window = program.wait_window("Form1")
+        wait_until("the window to be maximised",
+                   lambda: session.client_geometry(window)[2] > 2000, timeout=10)
+        time.sleep(1.0)
+        return program, window
+
     def check(self, scale, portrait, dpi=None, **environment):
-        # Maximised on a screen that holds the largest layout whole, so that
-        # the focus on Edit1 scrolls nothing.
         with Session("2400x1800") as session:
-            if dpi is not None:
-                set_x_resolution(session, dpi)
-            program = session.run(PROGRAM, MEAN_SHOW_COMMAND="3", **environment)
-            window = program.wait_window("Form1")
-            wait_until("the window to be maximised",
-                       lambda: session.client_geometry(window)[2] > 2000, timeout=10)
-            time.sleep(1.0)
+            program, window = self.shown(session, dpi, environment)
             self.assertEqual(self.portrait(session, window, scale), portrait)
             session.key(window, "alt+F4")
             program.expect_exit(0)
+
+    # Without the focus and empty: no caret blinks and no text is drawn in them.
+    EDITS = [("Edit2", (448, 64, 57, 21)), ("Edit5", (440, 176, 65, 21))]
+
+    def edits(self, scale, **environment):
+        """Each edit's device pixels, row by row."""
+        with Session("2400x1800") as session:
+            program, window = self.shown(session, None, environment)
+            x, y, _, _ = session.client_geometry(window)
+            image = session.screen_image()
+            pixels = {name: [[image.pixel(x + scale * left + i, y + scale * top + j)
+                              for i in range(scale * width)] for j in range(scale * height)]
+                      for name, (left, top, width, height) in self.EDITS}
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+            return pixels
+
+    def test_scale_factor_2_draws_the_scale_1_edits_enlarged(self):
+        # Each line of the sunken edge two pixels wide, and none of the form's
+        # yellow between them.
+        plain = self.edits(1)
+        doubled = self.edits(2, QT_SCALE_FACTOR="2")
+        for name, _ in self.EDITS:
+            with self.subTest(edit=name):
+                enlarged = [[pixel for pixel in row for _ in range(2)]
+                            for row in plain[name] for _ in range(2)]
+                differing = [(i, j, doubled[name][j][i], enlarged[j][i])
+                             for j in range(len(enlarged)) for i in range(len(enlarged[j]))
+                             if doubled[name][j][i] != enlarged[j][i]]
+                self.assertEqual(differing[:3], [], f"{name}: device pixel, drawn, expected")
 
     def test_at_scale_1(self):
         self.check(1, (24, 16, 100, 150))
