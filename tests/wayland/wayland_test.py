@@ -138,7 +138,8 @@ class Edits(unittest.TestCase):
         # Each line of the sunken edge two device pixels wide, and nothing of
         # the form's yellow between them.
         with Weston() as weston:
-            plain, (plain_x, plain_y), _ = wayland_client_pixels(weston, "wayland-edits-scale1.png")
+            plain, (plain_x, plain_y), _ = wayland_client_pixels(weston,
+                                                                 "wayland-edits-scale1.png")
         with Weston(scale=2) as weston:
             doubled, (x, y), _ = wayland_client_pixels(weston, "wayland-edits-scale2.png")
         for name, (left, top, width, height) in self.EDITS:
