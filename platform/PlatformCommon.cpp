@@ -8,11 +8,11 @@
 namespace Platform {
 
 int ScreenLogicalDpiY() {
-    // Asked of the windowing system's screen: with Qt's own scaling off, the
-    // screen's reported resolution is divided by a factor that
-    // QT_SCREEN_SCALE_FACTORS sets, which then enlarges the window by the same
-    // factor, so the layout would shrink only to be enlarged again. Qt's
-    // QT_FONT_DPI still stands in for the system's value.
+    // Asked of the windowing system's screen: with Qt's own scaling off, QScreen
+    // divides the resolution by the factor QT_SCREEN_SCALE_FACTORS sets, and Qt
+    // then enlarges the window by that factor, so the layout would shrink only
+    // to be enlarged again. QT_FONT_DPI still stands in for the system's value,
+    // as it does in QScreen.
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr || screen->handle() == nullptr) {
         return 96;
