@@ -24,7 +24,8 @@ char16_t PathSeparator();
 // module's base. False when the address belongs to no known module.
 bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t& offset);
 
-// Vertical dots per logical inch of the primary screen. Needs the application object.
+// Vertical dots per logical inch of the primary screen, as the windowing system
+// (or QT_FONT_DPI) gives it, whatever Qt scales by. Needs the application object.
 int ScreenLogicalDpiY();
 
 // Bytes of memory the program can still take without the system running out:

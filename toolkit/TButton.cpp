@@ -49,7 +49,10 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 
 void TButton::initStyleOption(QStyleOptionButton* option) const {
     QPushButton::initStyleOption(option);
-    if (hasFocus()) {
+    // The window's focused control keeps the heavier frame while another
+    // window is active (the error box among them): the focus comes back to it
+    // there, and only the dotted frame, which follows the keyboard, goes.
+    if (window()->focusWidget() == this) {
         // The Windows style paints the face over the default frame unless the
         // button also counts as auto-default.
         option->features |=

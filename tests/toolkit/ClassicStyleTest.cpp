@@ -1,12 +1,16 @@
 #include "toolkit/ClassicStyle.h"
 #include "toolkit/ClassicLook.h"
+#include "toolkit/TButton.h"
+#include "toolkit/TEdit.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
@@ -17,8 +21,8 @@ Q_DECLARE_METATYPE(QStyle::State)
 
 namespace {
 
-enum class PainterSetup { Plain, Translated, HalfTranslated, Antialiased, DoubleDensity };
-enum class Option { Frame, Button, DefaultButton, Plain };
+enum class PainterSetup { Plain, Translated, HalfTranslated, Antialiased };
+enum class Option { Frame, Button, DefaultButton, FocusFrame, FocusFrameOnFace, Plain };
 
 std::unique_ptr<QStyleOption> MakeOption(Option kind) {
     switch (kind) {
@@ -34,18 +38,26 @@ std::unique_ptr<QStyleOption> MakeOption(Option kind) {
         button->features = QStyleOptionButton::DefaultButton;
         return button;
     }
+    case Option::FocusFrame:
+        return std::make_unique<QStyleOptionFocusRect>();
+    case Option::FocusFrameOnFace: {
+        auto focus = std::make_unique<QStyleOptionFocusRect>();
+        focus->backgroundColor = QColor(192, 192, 192);
+        return focus;
+    }
     case Option::Plain:
         break;
     }
     return std::make_unique<QStyleOption>();
 }
 
+const QColor kBehind(10, 200, 30);
+const QSize kCanvas(90, 40);
+
 QImage Drawn(const QStyle& style, QStyle::PrimitiveElement element, const QStyleOption& option,
              PainterSetup setup) {
-    const qreal ratio = setup == PainterSetup::DoubleDensity ? 2.0 : 1.0;
-    QImage image(QSize(90, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(QColor(10, 200, 30));
+    QImage image(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kBehind);
     QPainter painter(&image);
     if (setup == PainterSetup::Translated) {
         painter.translate(3, 2);
@@ -58,6 +70,72 @@ QImage Drawn(const QStyle& style, QStyle::PrimitiveElement element, const QStyle
     return image;
 }
 
+// The device pixels that logical pixel `index` covers at `ratio` begin here:
+// those whose centres it holds, as Qt fills a rectangle.
+int DeviceEdge(int index, qreal ratio) {
+    return qRound(index * ratio);
+}
+
+// A canvas of `logical` pixels at `ratio`, filled with what lies behind.
+QImage Canvas(QSize logical, qreal ratio) {
+    QImage image(DeviceEdge(logical.width(), ratio), DeviceEdge(logical.height(), ratio),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(kBehind);
+    return image;
+}
+
+// The scale-1 drawing enlarged to `ratio`, each pixel covering its device pixels whole.
+QImage Enlarged(const QImage& drawing, qreal ratio) {
+    QImage large = Canvas(drawing.size(), ratio);
+    for (int y = 0; y < drawing.height(); ++y) {
+        for (int x = 0; x < drawing.width(); ++x) {
+            for (int j = DeviceEdge(y, ratio); j < DeviceEdge(y + 1, ratio); ++j) {
+                for (int i = DeviceEdge(x, ratio); i < DeviceEdge(x + 1, ratio); ++i) {
+                    large.setPixel(i, j, drawing.pixel(x, y));
+                }
+            }
+        }
+    }
+    return large;
+}
+
+QImage DrawnAt(const QStyle& style, QStyle::PrimitiveElement element, const QStyleOption& option,
+               qreal ratio) {
+    QImage image = Canvas(kCanvas, ratio);
+    QPainter painter(&image);
+    style.drawPrimitive(element, &option, &painter);
+    return image;
+}
+
+// A widget as it paints itself at `ratio`.
+QImage RenderedAt(QWidget& widget, qreal ratio) {
+    QImage image = Canvas(widget.size(), ratio);
+    widget.render(&image);
+    return image;
+}
+
+// Where the two differ, for a failure message.
+QByteArray FirstDifference(const QImage& actual, const QImage& expected) {
+    if (actual.size() != expected.size()) {
+        return "sizes differ";
+    }
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            if (actual.pixel(x, y) != expected.pixel(x, y)) {
+                return QStringLiteral("device pixel %1, %2 is %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(actual.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name())
+                    .toLatin1();
+            }
+        }
+    }
+    return {};
+}
+
+const qreal kRatios[] = {1.0, 1.25, 1.5, 2.0, 3.0};
+
 } // namespace
 
 class ClassicStyleTest : public QObject {
@@ -68,6 +146,13 @@ private slots:
     void bevelPixelsAsWindows();
     void controlsDrawnAsWindows_data();
     void controlsDrawnAsWindows();
+    void defaultFrameAroundTheWholeButton();
+    void primitivesEnlarged_data();
+    void primitivesEnlarged();
+    void controlsEnlarged_data();
+    void controlsEnlarged();
+    void defaultButtonsFramedWhole_data();
+    void defaultButtonsFramedWhole();
     void defaultFontNamesTheFamilyThatDrawsIt();
 
 private:
@@ -84,6 +169,44 @@ void ClassicStyleTest::initTestCase() {
     QVERIFY(windows_ != nullptr);
 }
 
+struct PrimitiveKind {
+    const char* name;
+    QStyle::PrimitiveElement element;
+    Option option;
+    QStyle::State state;
+    bool enlargedByTheClassicStyle;
+    bool asWindowsAtScale1 = true;
+};
+
+// The frame without a frame option and the checked button's dotted face are
+// left to the Windows style at every scale. The Windows style draws the
+// default button's frame one pixel short on the right and at the bottom.
+const PrimitiveKind kPrimitives[] = {
+    {"edit frame", QStyle::PE_FrameLineEdit, Option::Frame, QStyle::State_Sunken, true},
+    {"edit panel", QStyle::PE_PanelLineEdit, Option::Frame, QStyle::State_Sunken, true},
+    {"plain frame", QStyle::PE_Frame, Option::Frame, QStyle::State_None, true},
+    {"raised frame", QStyle::PE_Frame, Option::Frame, QStyle::State_Raised, true},
+    {"raised sunken frame", QStyle::PE_Frame, Option::Frame,
+     QStyle::State_Raised | QStyle::State_Sunken, true},
+    {"frame without frame option", QStyle::PE_Frame, Option::Plain, QStyle::State_Sunken, false},
+    {"raised button", QStyle::PE_PanelButtonCommand, Option::Button, QStyle::State_Raised, true},
+    {"pressed button", QStyle::PE_PanelButtonCommand, Option::Button, QStyle::State_Sunken, true},
+    {"checked button", QStyle::PE_PanelButtonCommand, Option::Button, QStyle::State_On, false},
+    {"pressed checked button", QStyle::PE_PanelButtonCommand, Option::Button,
+     QStyle::State_On | QStyle::State_Sunken, true},
+    {"flat button", QStyle::PE_PanelButtonCommand, Option::Button, QStyle::State_None, true},
+    {"pressed default button", QStyle::PE_PanelButtonCommand, Option::DefaultButton,
+     QStyle::State_Sunken, true},
+    {"raised default button", QStyle::PE_PanelButtonCommand, Option::DefaultButton,
+     QStyle::State_Raised, true},
+    {"keyboard focus frame", QStyle::PE_FrameFocusRect, Option::FocusFrame,
+     QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange, true},
+    {"focus frame on a face", QStyle::PE_FrameFocusRect, Option::FocusFrameOnFace,
+     QStyle::State_HasFocus, true},
+    {"default button frame", QStyle::PE_FrameDefaultButton, Option::DefaultButton,
+     QStyle::State_Raised, true, false},
+};
+
 void ClassicStyleTest::bevelPixelsAsWindows_data() {
     QTest::addColumn<QStyle::PrimitiveElement>("element");
     QTest::addColumn<int>("option");
@@ -95,30 +218,6 @@ void ClassicStyleTest::bevelPixelsAsWindows_data() {
 
     const struct {
         const char* name;
-        QStyle::PrimitiveElement element;
-        Option option;
-        QStyle::State state;
-    } kinds[] = {
-        {"edit frame", QStyle::PE_FrameLineEdit, Option::Frame, QStyle::State_Sunken},
-        {"edit panel", QStyle::PE_PanelLineEdit, Option::Frame, QStyle::State_Sunken},
-        {"plain frame", QStyle::PE_Frame, Option::Frame, QStyle::State_None},
-        {"raised frame", QStyle::PE_Frame, Option::Frame, QStyle::State_Raised},
-        {"raised sunken frame", QStyle::PE_Frame, Option::Frame,
-         QStyle::State_Raised | QStyle::State_Sunken},
-        {"frame without frame option", QStyle::PE_Frame, Option::Plain, QStyle::State_Sunken},
-        {"raised button", QStyle::PE_PanelButtonCommand, Option::Button, QStyle::State_Raised},
-        {"pressed button", QStyle::PE_PanelButtonCommand, Option::Button, QStyle::State_Sunken},
-        {"checked button", QStyle::PE_PanelButtonCommand, Option::Button, QStyle::State_On},
-        {"pressed checked button", QStyle::PE_PanelButtonCommand, Option::Button,
-         QStyle::State_On | QStyle::State_Sunken},
-        {"flat button", QStyle::PE_PanelButtonCommand, Option::Button, QStyle::State_None},
-        {"pressed default button", QStyle::PE_PanelButtonCommand, Option::DefaultButton,
-         QStyle::State_Sunken},
-        {"raised default button", QStyle::PE_PanelButtonCommand, Option::DefaultButton,
-         QStyle::State_Raised},
-    };
-    const struct {
-        const char* name;
         QSize size;
     } sizes[] = {{"1x1", {1, 1}}, {"2x2", {2, 2}}, {"3x3", {3, 3}},     {"3x8", {3, 8}},
                  {"4x9", {4, 9}}, {"5x5", {5, 5}}, {"57x21", {57, 21}}, {"75x25", {75, 25}}};
@@ -128,9 +227,11 @@ void ClassicStyleTest::bevelPixelsAsWindows_data() {
     } setups[] = {{"plain", PainterSetup::Plain},
                   {"translated", PainterSetup::Translated},
                   {"half translated", PainterSetup::HalfTranslated},
-                  {"antialiased", PainterSetup::Antialiased},
-                  {"double density", PainterSetup::DoubleDensity}};
-    for (const auto& kind : kinds) {
+                  {"antialiased", PainterSetup::Antialiased}};
+    for (const auto& kind : kPrimitives) {
+        if (!kind.asWindowsAtScale1) {
+            continue;
+        }
         for (const auto& size : sizes) {
             for (const auto& setup : setups) {
                 for (const bool disabled : {false, true}) {
@@ -222,6 +323,191 @@ void ClassicStyleTest::controlsDrawnAsWindows() {
     const QImage actual = control->grab().toImage();
     control->setStyle(nullptr);
     QCOMPARE(actual, expected);
+}
+
+// Windows draws a default button's black frame around the whole button; a
+// pixel short, the last column and row show what lies behind.
+void ClassicStyleTest::defaultFrameAroundTheWholeButton() {
+    QStyleOptionButton option;
+    option.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_HasFocus;
+    option.features = QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton;
+    option.rect = QRect(6, 4, 75, 25);
+    option.palette = QApplication::palette();
+    const QImage image = DrawnAt(*classic_, QStyle::PE_FrameDefaultButton, option, 1.0);
+    const QRect inside = option.rect.adjusted(1, 1, -1, -1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool onFrame = option.rect.contains(x, y) && !inside.contains(x, y);
+            const QColor expected = onFrame ? QColor(Qt::black) : kBehind;
+            QVERIFY2(image.pixelColor(x, y) == expected,
+                     qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        }
+    }
+}
+
+void ClassicStyleTest::primitivesEnlarged_data() {
+    QTest::addColumn<QStyle::PrimitiveElement>("element");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QStyle::State>("state");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("ratio");
+    const QSize sizes[] = {{3, 3}, {5, 5}, {57, 21}, {75, 25}};
+    for (const auto& kind : kPrimitives) {
+        if (!kind.enlargedByTheClassicStyle) {
+            continue;
+        }
+        for (const QSize size : sizes) {
+            for (const qreal ratio : kRatios) {
+                for (const bool disabled : {false, true}) {
+                    QTest::addRow("%s %dx%d at %g%s", kind.name, size.width(), size.height(), ratio,
+                                  disabled ? " disabled" : "")
+                        << kind.element << static_cast<int>(kind.option)
+                        << (kind.state | (disabled ? QStyle::State_None : QStyle::State_Enabled))
+                        << size << ratio;
+                }
+            }
+        }
+    }
+}
+
+// At every device pixel ratio the look is the scale-1 look enlarged: each line
+// a logical pixel wide, and nothing behind showing between the lines.
+void ClassicStyleTest::primitivesEnlarged() {
+    QFETCH(QStyle::PrimitiveElement, element);
+    QFETCH(int, option);
+    QFETCH(QStyle::State, state);
+    QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
+
+    const std::unique_ptr<QStyleOption> styleOption = MakeOption(static_cast<Option>(option));
+    styleOption->state = state;
+    styleOption->rect = QRect(QPoint(6, 4), size);
+    styleOption->palette = QApplication::palette();
+    if (!state.testFlag(QStyle::State_Enabled)) {
+        styleOption->palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    const QImage expected = Enlarged(DrawnAt(*classic_, element, *styleOption, 1.0), ratio);
+    const QImage actual = DrawnAt(*classic_, element, *styleOption, ratio);
+    const QByteArray difference = FirstDifference(actual, expected);
+    QVERIFY2(difference.isEmpty(), difference.constData());
+}
+
+namespace {
+enum class Control { Edit, Button, FocusedButton, PressedButton, ErrorBoxButton, ScrollBar };
+}
+
+void ClassicStyleTest::controlsEnlarged_data() {
+    QTest::addColumn<int>("control");
+    QTest::addColumn<qreal>("ratio");
+    const struct {
+        const char* name;
+        Control control;
+    } controls[] = {{"edit", Control::Edit},
+                    {"button", Control::Button},
+                    {"focused button", Control::FocusedButton},
+                    {"pressed button", Control::PressedButton},
+                    {"error box button", Control::ErrorBoxButton},
+                    {"scroll bar", Control::ScrollBar}};
+    for (const auto& control : controls) {
+        for (const qreal ratio : kRatios) {
+            QTest::addRow("%s at %g", control.name, ratio)
+                << static_cast<int>(control.control) << ratio;
+        }
+    }
+}
+
+namespace {
+
+// Sets `shown` to the control of that kind in its state, in `window` or `box`.
+void PrepareControl(Control kind, QWidget& window, QMessageBox& box, QWidget*& shown) {
+    window.resize(140, 60);
+    if (kind == Control::Edit) {
+        // Never shown, so that no caret blinks in it.
+        shown = new TEdit(&window);
+        shown->setGeometry(10, 10, 57, 21);
+    } else if (kind == Control::Button) {
+        // Never shown, so that it never takes the focus.
+        shown = new TButton(&window);
+        shown->setGeometry(10, 10, 97, 33);
+    } else if (kind == Control::ScrollBar) {
+        // Arrows, trough on both sides and slider.
+        auto* bar = new QScrollBar(Qt::Horizontal, &window);
+        bar->setRange(0, 100);
+        bar->setValue(30);
+        bar->setGeometry(0, 0, 137, 16);
+        shown = bar;
+    } else if (kind == Control::ErrorBoxButton) {
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        auto* button = box.button(QMessageBox::Ok);
+        button->setText(QString());
+        QTRY_VERIFY(button->hasFocus());
+        shown = button;
+    } else {
+        auto* button = new TButton(&window);
+        button->setGeometry(10, 10, 97, 33);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        button->setDown(kind == Control::PressedButton);
+        shown = button;
+    }
+}
+
+} // namespace
+
+// The controls as a window of that ratio paints them, without their texts
+// (which are drawn sharper, not enlarged).
+void ClassicStyleTest::controlsEnlarged() {
+    QFETCH(int, control);
+    QFETCH(qreal, ratio);
+
+    QWidget window;
+    QMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("x"), QMessageBox::Ok);
+    QWidget* shown = nullptr;
+    PrepareControl(static_cast<Control>(control), window, box, shown);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QImage expected = Enlarged(RenderedAt(*shown, 1.0), ratio);
+    const QImage actual = RenderedAt(*shown, ratio);
+    const QByteArray difference = FirstDifference(actual, expected);
+    QVERIFY2(difference.isEmpty(), difference.constData());
+}
+
+void ClassicStyleTest::defaultButtonsFramedWhole_data() {
+    QTest::addColumn<int>("control");
+    QTest::newRow("focused button") << static_cast<int>(Control::FocusedButton);
+    QTest::newRow("pressed button") << static_cast<int>(Control::PressedButton);
+    QTest::newRow("error box button") << static_cast<int>(Control::ErrorBoxButton);
+}
+
+// The focused button, the one held down and the error box's button each have
+// a black outer line all round.
+void ClassicStyleTest::defaultButtonsFramedWhole() {
+    QFETCH(int, control);
+
+    QWidget window;
+    QMessageBox box(QMessageBox::Critical, QString(), QStringLiteral("x"), QMessageBox::Ok);
+    QWidget* shown = nullptr;
+    PrepareControl(static_cast<Control>(control), window, box, shown);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QImage image = RenderedAt(*shown, 1.0);
+    const QRect inside = image.rect().adjusted(1, 1, -1, -1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inside.contains(x, y)) {
+                QVERIFY2(image.pixelColor(x, y) == QColor(Qt::black),
+                         qPrintable(QStringLiteral("pixel %1, %2 is %3")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(image.pixelColor(x, y).name())));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(ClassicStyleTest)

@@ -1,5 +1,5 @@
 """The program in a Wayland session, on weston: its window as the compositor
-sees it, its pictures on a plain and on a doubled output, the start requests,
+sees it, its pictures and edits on a plain and on a doubled output, the start requests,
 and, on a compositor with a seat, typing, the mean, the error box and closing.
 
 usage: [dbus-run-session --] wayland_test.py PROGRAM ASSETS APP_ID [unittest arguments]
@@ -55,6 +55,21 @@ def wait_gone(program, what):
                timeout=10)
 
 
+def wayland_client_pixels(weston, name):
+    """A screenshot of the program on weston, its client's origin and its view."""
+    program = weston.run(PROGRAM)
+    scale = weston.output()[4]
+
+    def painted():
+        view = program.wait_view("Form1")
+        if view.opaque is None:
+            return None
+        shot = weston.screenshot(keep_as=keep_screenshot(name))
+        x, y = client_origin(view)
+        return shot.pixel(scale * x + 2, scale * y + 2) == YELLOW and (shot, (x, y), view)
+    return wait_until("a full paint", painted, timeout=10)
+
+
 class Window(unittest.TestCase):
     def test_caption_app_id_and_outer_size(self):
         with Weston() as weston:
@@ -83,24 +98,10 @@ class Pictures(unittest.TestCase):
                 return shot.pixel(x + 2, y + 2) == YELLOW and (shot, (x, y))
             return wait_until("a full paint on X11", painted, timeout=10)
 
-    def wayland_client_pixels(self, weston, name):
-        """A screenshot of the program on weston, its client's origin and its view."""
-        program = weston.run(PROGRAM)
-        scale = weston.output()[4]
-
-        def painted():
-            view = program.wait_view("Form1")
-            if view.opaque is None:
-                return None
-            shot = weston.screenshot(keep_as=keep_screenshot(name))
-            x, y = client_origin(view)
-            return shot.pixel(scale * x + 2, scale * y + 2) == YELLOW and (shot, (x, y), view)
-        return wait_until("a full paint", painted, timeout=10)
-
     def test_pixels_equal_to_the_x11_run(self):
         x11_shot, (x11_x, x11_y) = self.x11_client_pixels()
         with Weston() as weston:
-            shot, (x, y), _ = self.wayland_client_pixels(weston, "wayland-scale1.png")
+            shot, (x, y), _ = wayland_client_pixels(weston, "wayland-scale1.png")
         for box, photo, (left, top, width, height), _ in PICTURES:
             with self.subTest(box=box):
                 ours = shot.crop(x + left, y + top, width, height)
@@ -110,7 +111,7 @@ class Pictures(unittest.TestCase):
 
     def test_device_pixels_at_scale_2(self):
         with Weston(scale=2) as weston:
-            shot, (x, y), view = self.wayland_client_pixels(weston, "wayland-scale2.png")
+            shot, (x, y), view = wayland_client_pixels(weston, "wayland-scale2.png")
         # Logical geometry as on a plain output.
         self.assertEqual(view.size, DESIGNED_SIZE)
         for box, photo, (left, top, width, height), (drawn_w, drawn_h) in PICTURES:
@@ -127,6 +128,29 @@ class Pictures(unittest.TestCase):
                 self.assertEqual(set(uncovered.pixel(i, j) for j in range(uncovered.height)
                                      for i in range(uncovered.width)), {YELLOW},
                                  f"{box}: the rows below the picture")
+
+
+class Edits(unittest.TestCase):
+    # Without the focus and empty, so that no caret blinks and no text is drawn
+    # (text is drawn sharper at scale 2, not enlarged).
+    EDITS = [("Edit2", (448, 64, 57, 21)), ("Edit3", (448, 104, 57, 21)),
+             ("Edit4", (448, 144, 57, 21)), ("Edit5", (440, 176, 65, 21))]
+
+    def test_scale_2_draws_the_scale_1_edits_enlarged(self):
+        # Each line of the sunken edge two device pixels wide, and nothing of
+        # the form's yellow between them.
+        with Weston() as weston:
+            plain, (plain_x, plain_y), _ = wayland_client_pixels(weston,
+                                                                 "wayland-edits-scale1.png")
+        with Weston(scale=2) as weston:
+            doubled, (x, y), _ = wayland_client_pixels(weston, "wayland-edits-scale2.png")
+        for name, (left, top, width, height) in self.EDITS:
+            with self.subTest(edit=name):
+                expected = plain.crop(plain_x + left, plain_y + top, width, height) \
+                    .nearest_samples(2 * width, 2 * height)
+                drawn = doubled.crop(2 * (x + left), 2 * (y + top), 2 * width, 2 * height)
+                self.assertIsNone(drawn.first_difference(expected),
+                                  f"{name} at scale 2 against scale 1 enlarged")
 
 
 class StartRequest(unittest.TestCase):
