@@ -176,6 +176,11 @@ class ScaleSettings(unittest.TestCase):
         # must not shrink the layout that Qt then enlarges.
         self.check(2, (48, 32, 200, 300), QT_SCREEN_SCALE_FACTORS="2")
 
+    def test_screen_scale_factors_in_screen_order(self):
+        # The first factor Qt can read is the first screen's: the others, and
+        # an entry it cannot read, change nothing here.
+        self.check(2, (48, 32, 200, 300), QT_SCREEN_SCALE_FACTORS="none;2;3")
+
     def test_x_resolution_192(self):
         # The window font becomes -22, line height 25: the layout grows by 25/13
         # by the window's own rule, and Qt scales nothing.
