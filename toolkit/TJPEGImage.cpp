@@ -92,7 +92,9 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& target) {
         return;
     }
     const bool smooth = PaletteScreen::StretchesSmoothly(bitmap_.depth());
-    if (!smooth && bitmap_.format() == QImage::Format_RGB888 && !target.isEmpty()) {
+    // Nearest samples of either bitmap: on a colour-mapped screen each colour
+    // of the bitmap then shows as one colour of the map.
+    if (!smooth && !target.isEmpty()) {
         DrawNearestSamples(painter, bitmap_, target);
         return;
     }

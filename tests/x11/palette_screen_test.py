@@ -5,12 +5,15 @@ on any other screen.
 
 usage: palette_screen_test.py PROGRAM [unittest arguments]"""
 
+import os
+import subprocess
 import sys
 import unittest
 
 from x11session import Session, wait_until
 
 PROGRAM = None
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 YELLOW = (255, 255, 0)
 WHITE = (255, 255, 255)
 BUTTON_FACE = (192, 192, 192)
@@ -24,6 +27,19 @@ EMPTY_PLACE = (600, 400)
 
 def palette_session():
     return Session("1280x1024", depth=8)
+
+
+def indexed_bitmap(picture):
+    """The picture as the program decodes it for this screen: libjpeg's two-pass
+    quantiser to 236 colours with Floyd-Steinberg dithering, floating-point
+    inverse DCT; rows of (r, g, b)."""
+    ppm = subprocess.run(["djpeg", "-colors", "236", "-dither", "fs", "-dct", "float", "-ppm",
+                          os.path.join(ASSETS, picture)], capture_output=True, check=True).stdout
+    # djpeg writes "P6\nW H\n255\n" and the samples.
+    header = ppm.split(b"\n", 3)
+    width, height = (int(v) for v in header[1].split())
+    samples = header[3]
+    return width, height, lambda x, y: tuple(samples[3 * (y * width + x):3 * (y * width + x) + 3])
 
 
 class PaletteScreen(unittest.TestCase):
@@ -53,6 +69,27 @@ class PaletteScreen(unittest.TestCase):
                 self.assertGreater(len(colours), 10, f"{name} shows a photograph")
                 self.assertNotIn(YELLOW, colours, f"{name} covers its picture rectangle")
             self.assertIsNone(program.process.poll(), program.output())
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+    def test_each_bitmap_colour_shows_as_one_screen_colour(self):
+        # The bitmap is dithered once, by the decoder; the screen then shows each
+        # of its colours as one colour of the map, whichever pixel it is drawn at.
+        with palette_session() as session:
+            program = session.run(PROGRAM)
+            window, left, top, image = self.shown_window(session, program)
+            width, height, bitmap_pixel = indexed_bitmap("portrait.jpg")
+            x0, y0, box_width, box_height = PICTURES["Image1"]
+            shown = {}
+            for y in range(box_height):
+                for x in range(box_width):
+                    # The bitmap pixel under the drawn pixel's centre.
+                    source = bitmap_pixel((2 * x + 1) * width // (2 * box_width),
+                                          (2 * y + 1) * height // (2 * box_height))
+                    shown.setdefault(source, set()).add(image.pixel(left + x0 + x, top + y0 + y))
+            spread = {colour: screen for colour, screen in shown.items() if len(screen) > 1}
+            self.assertGreater(len(shown), 10, "the portrait's colours")
+            self.assertEqual(spread, {}, f"{len(spread)} of {len(shown)} bitmap colours")
             session.key(window, "alt+F4")
             program.expect_exit(0)
 
