@@ -2,7 +2,7 @@
 
 #ifndef _WIN32
 
-#include "platform/XcbPalettePlugin.h"
+#include "platform/XcbColormapSelection.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,7 +22,7 @@ namespace Platform {
 
 void PrepareToolkit() {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-    XcbPalettePlugin::SelectIfScreenNeedsIt();
+    XcbColormapSelection::SelectIfScreenNeedsIt();
 }
 
 int StartShowCommand() {

@@ -5,7 +5,7 @@
 #include "toolkit/EJPEG.h"
 #include "toolkit/JpegDecoding.h"
 #include "toolkit/NearestSampling.h"
-#include "toolkit/PaletteScreen.h"
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/PictureMemory.h"
 
 #include <QPainter>
@@ -77,7 +77,7 @@ void TJPEGImage::Decode() {
     }
     // Marked first: whatever happens below, this stream is never decoded again.
     state_ = State::Failed;
-    const bool indexed = PaletteScreen::InUse();
+    const bool indexed = ColourMappedScreen::InUse();
     JpegBitmap decoded;
     if (const int code = DecodeJpeg(stream_, indexed, PictureMemory::Limit(), decoded); code != 0) {
         throw EJPEG(code);
@@ -91,7 +91,7 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& target) {
     if (state_ != State::Decoded) {
         return;
     }
-    const bool smooth = PaletteScreen::StretchesSmoothly(bitmap_.depth());
+    const bool smooth = ColourMappedScreen::StretchesSmoothly(bitmap_.depth());
     // Nearest samples of either bitmap: on a colour-mapped screen each colour
     // of the bitmap then shows as one colour of the map.
     if (!smooth && !target.isEmpty()) {

@@ -1,7 +1,7 @@
 // Arbitrary bytes through the picture record reader and the JPEG decoder:
 // both passes must stay inside the data and leave nothing behind.
 #include "base/Exception.h"
-#include "toolkit/PaletteScreen.h"
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/PictureRecord.h"
 #include "toolkit/TJPEGImage.h"
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // The first byte picks the screen: palette decodes take the quantiser's path.
-    PaletteScreen::OverrideDepth((data[0] & 1) != 0 ? 8 : 24);
+    ColourMappedScreen::OverrideDepth((data[0] & 1) != 0 ? 8 : 24);
     ThroughRecord(data + 1, size - 1);
     AsStream(data + 1, size - 1);
     return 0;

@@ -1,7 +1,7 @@
 #include "tests/toolkit/JpegFixtures.h"
 #include "toolkit/EJPEG.h"
 #include "toolkit/ErrorBoundary.h"
-#include "toolkit/PaletteScreen.h"
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/PictureMemory.h"
 #include "toolkit/TImage.h"
 #include "toolkit/TJPEGImage.h"
@@ -199,14 +199,14 @@ private slots:
 };
 
 void PictureBoxTest::initTestCase() {
-    PaletteScreen::OverrideDepth(24);
+    ColourMappedScreen::OverrideDepth(24);
     for (const BoxPlace& place : kPlaces) {
         QVERIFY2(!ReadAsset(place.asset).isEmpty(), place.asset);
     }
 }
 
 void PictureBoxTest::cleanup() {
-    PaletteScreen::OverrideDepth(24);
+    ColourMappedScreen::OverrideDepth(24);
     ErrorBoundary::SetReporter(nullptr);
     PictureMemory::OverrideLimit(std::nullopt);
 }
@@ -371,7 +371,7 @@ void PictureBoxTest::devicePixelSamples() {
     QFETCH(QRect, repainted);
     QFETCH(int, screenDepth);
 
-    PaletteScreen::OverrideDepth(screenDepth);
+    ColourMappedScreen::OverrideDepth(screenDepth);
     TImage box;
     box.resize(boxSize);
     box.SetProportional(true);
@@ -379,7 +379,7 @@ void PictureBoxTest::devicePixelSamples() {
     auto* picture = dynamic_cast<TJPEGImage*>(box.Picture());
     QVERIFY(picture != nullptr);
     picture->Decode();
-    PaletteScreen::OverrideDepth(24);
+    ColourMappedScreen::OverrideDepth(24);
     const QImage& bitmap = picture->Bitmap();
     QCOMPARE(bitmap.depth(), screenDepth);
 

@@ -3,7 +3,7 @@
 #include "toolkit/EJPEG.h"
 #include "toolkit/EReadError.h"
 #include "toolkit/FitPictureRect.h"
-#include "toolkit/PaletteScreen.h"
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/PictureMemory.h"
 #include "toolkit/PictureRecord.h"
 #include "toolkit/TJPEGImage.h"
@@ -41,7 +41,7 @@ class PictureDecodingTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        PaletteScreen::OverrideDepth(24);
+        ColourMappedScreen::OverrideDepth(24);
         PictureMemory::OverrideLimit(std::nullopt);
     }
 
@@ -210,7 +210,7 @@ void PictureDecodingTest::decodeEqualsLibjpeg() {
 }
 
 void PictureDecodingTest::paletteDecode() {
-    PaletteScreen::OverrideDepth(8);
+    ColourMappedScreen::OverrideDepth(8);
     const QByteArray stream = Encode(120, 90, Sampling::YCbCr422);
     const auto picture = Loaded(stream);
     picture->Decode();
@@ -289,7 +289,7 @@ void PictureDecodingTest::claimedSizeBeyondMemoryFailsOnce() {
     QFETCH(bool, palette);
     QFETCH(quint64, limit);
     QFETCH(bool, decodes);
-    PaletteScreen::OverrideDepth(palette ? 8 : 24);
+    ColourMappedScreen::OverrideDepth(palette ? 8 : 24);
     PictureMemory::OverrideLimit(limit);
     const auto picture = Loaded(
         WithClaimedSize(Encode(16, 16, Sampling::YCbCr420), claimed.width(), claimed.height()));
@@ -406,9 +406,9 @@ void PictureDecodingTest::smoothStretchOnlyOnPaletteScreens() {
     QFETCH(int, bitmapDepth);
     QFETCH(bool, smooth);
 
-    PaletteScreen::OverrideDepth(screenDepth);
-    QCOMPARE(PaletteScreen::StretchesSmoothly(bitmapDepth), smooth);
-    QCOMPARE(PaletteScreen::InUse(), screenDepth <= 8);
+    ColourMappedScreen::OverrideDepth(screenDepth);
+    QCOMPARE(ColourMappedScreen::StretchesSmoothly(bitmapDepth), smooth);
+    QCOMPARE(ColourMappedScreen::InUse(), screenDepth <= 8);
 }
 
 QTEST_GUILESS_MAIN(PictureDecodingTest)

@@ -1,6 +1,4 @@
-#include "platform/XcbPaletteColours.h"
-
-#ifndef _WIN32
+#include "platform/xcb_colormap/XcbColormapCells.h"
 
 #include <cstdlib>
 #include <limits>
@@ -10,7 +8,7 @@ struct Rgb {
     int red, green, blue;
 };
 
-// The colours a palette display keeps for the system: what the window's own
+// The colours a colour-mapped display keeps for the system: what the window's own
 // controls are drawn with.
 constexpr Rgb StaticColours[] = {
     {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
@@ -55,7 +53,7 @@ std::uint16_t Wide(int channel) {
 }
 } // namespace
 
-XcbPaletteColours::XcbPaletteColours(xcb_connection_t* connection, const xcb_screen_t& screen)
+XcbColormapCells::XcbColormapCells(xcb_connection_t* connection, const xcb_screen_t& screen)
     : connection_(connection), colormap_(screen.default_colormap) {
     nearest_.fill(-1);
     const std::vector<Rgb> wanted = WantedColours();
@@ -81,7 +79,7 @@ XcbPaletteColours::XcbPaletteColours(xcb_connection_t* connection, const xcb_scr
     }
 }
 
-XcbPaletteColours::~XcbPaletteColours() {
+XcbColormapCells::~XcbColormapCells() {
     std::vector<std::uint32_t> pixels;
     for (const Cell& cell : cells_) {
         pixels.push_back(cell.pixel);
@@ -90,7 +88,7 @@ XcbPaletteColours::~XcbPaletteColours() {
                     pixels.data());
 }
 
-std::uint8_t XcbPaletteColours::PixelFor(std::uint32_t rgb) {
+std::uint8_t XcbColormapCells::PixelFor(std::uint32_t rgb) {
     const int key =
         static_cast<int>(((rgb >> 9) & 0x7c00) | ((rgb >> 6) & 0x03e0) | ((rgb >> 3) & 0x001f));
     std::int16_t& known = nearest_[static_cast<std::size_t>(key)];
@@ -103,7 +101,7 @@ std::uint8_t XcbPaletteColours::PixelFor(std::uint32_t rgb) {
     return static_cast<std::uint8_t>(known);
 }
 
-std::uint8_t XcbPaletteColours::Nearest(int red, int green, int blue) const {
+std::uint8_t XcbColormapCells::Nearest(int red, int green, int blue) const {
     std::uint32_t best = cells_.front().pixel;
     int bestDistance = std::numeric_limits<int>::max();
     for (const Cell& cell : cells_) {
@@ -119,5 +117,3 @@ std::uint8_t XcbPaletteColours::Nearest(int red, int green, int blue) const {
     }
     return static_cast<std::uint8_t>(best);
 }
-
-#endif
