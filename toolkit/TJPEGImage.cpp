@@ -2,10 +2,10 @@
 
 #include "platform/BitmapMemory.h"
 
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/EJPEG.h"
 #include "toolkit/JpegDecoding.h"
 #include "toolkit/NearestSampling.h"
-#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/PictureMemory.h"
 
 #include <QPainter>
@@ -30,7 +30,8 @@ QImage AdoptBitmap(const JpegBitmap& decoded, bool indexed) {
         return image;
     }
     if (indexed) {
-        image.setColorTable(QList<QRgb>(decoded.palette, decoded.palette + decoded.colorCount));
+        image.setColorTable(
+            QList<QRgb>(decoded.colorTable, decoded.colorTable + decoded.colorCount));
     }
     return image;
 }

@@ -10,7 +10,7 @@ struct Rgb {
 
 // The colours a colour-mapped display keeps for the system: what the window's own
 // controls are drawn with.
-constexpr Rgb StaticColours[] = {
+constexpr Rgb kStaticColours[] = {
     {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
     {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
     {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
@@ -19,30 +19,30 @@ constexpr Rgb StaticColours[] = {
 // Five levels a channel: 125 cells with the static colours, leaving the map
 // room for the window manager and other programs (a window manager that
 // finds the map full may not draw at all).
-constexpr int CubeLevels = 5;
+constexpr int kCubeLevels = 5;
 // A finer grey ramp besides: black-and-white photographs need it most.
-constexpr int GreyLevels = 17;
+constexpr int kGreyLevels = 17;
 
 int CubeLevel(int step) {
-    return step * 255 / (CubeLevels - 1);
+    return step * 255 / (kCubeLevels - 1);
 }
 
 std::vector<Rgb> WantedColours() {
-    std::vector<Rgb> wanted(std::begin(StaticColours), std::end(StaticColours));
-    for (int r = 0; r < CubeLevels; ++r) {
-        for (int g = 0; g < CubeLevels; ++g) {
-            for (int b = 0; b < CubeLevels; ++b) {
-                const bool corner = (r == 0 || r == CubeLevels - 1) &&
-                                    (g == 0 || g == CubeLevels - 1) &&
-                                    (b == 0 || b == CubeLevels - 1);
+    std::vector<Rgb> wanted(std::begin(kStaticColours), std::end(kStaticColours));
+    for (int r = 0; r < kCubeLevels; ++r) {
+        for (int g = 0; g < kCubeLevels; ++g) {
+            for (int b = 0; b < kCubeLevels; ++b) {
+                const bool corner = (r == 0 || r == kCubeLevels - 1) &&
+                                    (g == 0 || g == kCubeLevels - 1) &&
+                                    (b == 0 || b == kCubeLevels - 1);
                 if (!corner) {
                     wanted.push_back({CubeLevel(r), CubeLevel(g), CubeLevel(b)});
                 }
             }
         }
     }
-    for (int step = 1; step < GreyLevels - 1; ++step) {
-        const int grey = step * 255 / (GreyLevels - 1);
+    for (int step = 1; step < kGreyLevels - 1; ++step) {
+        const int grey = step * 255 / (kGreyLevels - 1);
         wanted.push_back({grey, grey, grey});
     }
     return wanted;

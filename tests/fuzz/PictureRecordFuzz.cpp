@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    // The first byte picks the screen: palette decodes take the quantiser's path.
+    // The first byte picks the screen: colour-mapped screens decode through the quantiser.
     ColourMappedScreen::OverrideDepth((data[0] & 1) != 0 ? 8 : 24);
     ThroughRecord(data + 1, size - 1);
     AsStream(data + 1, size - 1);

@@ -3,7 +3,7 @@
 its pictures and the error box draw in their colours, and it runs and ends as
 on any other screen.
 
-usage: palette_screen_test.py PROGRAM [unittest arguments]"""
+usage: colour_mapped_screen_test.py PROGRAM [unittest arguments]"""
 
 import os
 import subprocess
@@ -25,7 +25,7 @@ PICTURES = {"Image1": (24, 16, 100, 150), "Image2": (144, 16, 100, 150),
 EMPTY_PLACE = (600, 400)
 
 
-def palette_session():
+def colour_mapped_session():
     return Session("1280x1024", depth=8)
 
 
@@ -42,7 +42,7 @@ def indexed_bitmap(picture):
     return width, height, lambda x, y: tuple(samples[3 * (y * width + x):3 * (y * width + x) + 3])
 
 
-class PaletteScreen(unittest.TestCase):
+class ColourMappedScreen(unittest.TestCase):
     def shown_window(self, session, program):
         window = program.wait_window("Form1")
         left, top, _, _ = session.client_geometry(window)
@@ -55,7 +55,7 @@ class PaletteScreen(unittest.TestCase):
         return window, left, top, image
 
     def test_window_controls_and_pictures_draw(self):
-        with palette_session() as session:
+        with colour_mapped_session() as session:
             program = session.run(PROGRAM)
             window, left, top, image = self.shown_window(session, program)
             x, y, width, height = EDIT1
@@ -75,7 +75,7 @@ class PaletteScreen(unittest.TestCase):
     def test_each_bitmap_colour_shows_as_one_screen_colour(self):
         # The bitmap is dithered once, by the decoder; the screen then shows each
         # of its colours as one colour of the map, whichever pixel it is drawn at.
-        with palette_session() as session:
+        with colour_mapped_session() as session:
             program = session.run(PROGRAM)
             window, left, top, image = self.shown_window(session, program)
             width, height, bitmap_pixel = indexed_bitmap("portrait.jpg")
@@ -94,7 +94,7 @@ class PaletteScreen(unittest.TestCase):
             program.expect_exit(0)
 
     def test_error_box_draws_and_closes(self):
-        with palette_session() as session:
+        with colour_mapped_session() as session:
             program = session.run(PROGRAM)
             window, left, top, _ = self.shown_window(session, program)
             session.key(window, "a", "b", "c")
