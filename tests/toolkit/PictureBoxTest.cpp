@@ -1,7 +1,7 @@
 #include "tests/toolkit/JpegFixtures.h"
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/EJPEG.h"
 #include "toolkit/ErrorBoundary.h"
-#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/PictureMemory.h"
 #include "toolkit/TImage.h"
 #include "toolkit/TJPEGImage.h"
