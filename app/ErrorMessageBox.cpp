@@ -12,8 +12,8 @@
 
 namespace {
 // What Qt assumes for a window manager's frame it cannot see yet.
-constexpr int GuessedFrameWidth = 10;
-constexpr int GuessedFrameHeight = 40;
+constexpr int kGuessedFrameWidth = 10;
+constexpr int kGuessedFrameHeight = 40;
 } // namespace
 
 ErrorMessageBox::ErrorMessageBox(const QString& caption, const QString& text, QWidget* owner)
@@ -49,8 +49,8 @@ QSize ErrorMessageBox::FrameExtent() const {
             top = std::max(top, window->geometry().y() - window->y());
         }
     }
-    if (side <= 0 || top <= 0 || side >= GuessedFrameWidth || top >= GuessedFrameHeight) {
-        return {GuessedFrameWidth, GuessedFrameHeight};
+    if (side <= 0 || top <= 0 || side >= kGuessedFrameWidth || top >= kGuessedFrameHeight) {
+        return {kGuessedFrameWidth, kGuessedFrameHeight};
     }
     return {2 * side, top + side};
 }

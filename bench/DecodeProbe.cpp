@@ -3,7 +3,7 @@
 // floor), both into fresh memory, in alternating order.
 // Usage: bench_decode <rounds> file.jpg...; prints "<file> <round> <ours ms> <floor ms>".
 #include "bench/MonotonicClock.h"
-#include "toolkit/PaletteScreen.h"
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/TJPEGImage.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     // A fixed threshold: every bitmap is mapped afresh and unmapped when freed,
     // instead of glibc raising the threshold and reusing warm heap pages.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    PaletteScreen::OverrideDepth(24);
+    ColourMappedScreen::OverrideDepth(24);
     const int rounds = std::max(1, std::atoi(argv[1]));
     for (int f = 2; f < argc; ++f) {
         const std::vector<std::uint8_t> stream = ReadFile(argv[f]);

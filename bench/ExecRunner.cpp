@@ -22,7 +22,7 @@
 namespace {
 // A run that takes longer has hung (a window that never shows, say); the
 // alarm outlives exec and ends it, so the benchmark fails instead of waiting.
-constexpr unsigned RunLimitSeconds = 60;
+constexpr unsigned kRunLimitSeconds = 60;
 
 struct Command {
     std::string name;
@@ -57,7 +57,7 @@ Run RunOnce(const Command& command, bool untilExit) {
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        alarm(RunLimitSeconds);
+        alarm(kRunLimitSeconds);
         execvp(command.argv[0], command.argv.data());
         std::perror(command.argv[0]);
         _exit(127);
@@ -71,7 +71,7 @@ Run RunOnce(const Command& command, bool untilExit) {
     wait4(child, &status, 0, &usage);
     const std::int64_t end = MonotonicNanoseconds();
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-        std::fprintf(stderr, "%s took over %u s\n", command.argv[0], RunLimitSeconds);
+        std::fprintf(stderr, "%s took over %u s\n", command.argv[0], kRunLimitSeconds);
         std::exit(1);
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

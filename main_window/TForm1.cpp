@@ -6,10 +6,10 @@
 #include "main_window/MeanValues.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/Platform.h"
-#include "platform/Utf16View.h"
 #include "toolkit/DfmParser.h"
 #include "toolkit/EParserError.h"
 #include "toolkit/FormReader.h"
+#include "toolkit/Utf16View.h"
 
 #include <QResource>
 

@@ -12,7 +12,7 @@
 namespace Platform {
 
 namespace {
-constexpr std::size_t HugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // Just before the pixels a note says how they were had: the length of their
 // own mapping (which starts one small page before them), or 0 for malloc.
@@ -42,7 +42,7 @@ unsigned char* WithNote(unsigned char* pixels, std::size_t mappingLength) {
 void* MapOnHugePages(std::size_t bytes) {
     const std::size_t page = SmallPage();
     const std::size_t used = page + RoundUp(bytes, page);
-    const std::size_t reserved = used + HugePage;
+    const std::size_t reserved = used + kHugePage;
     void* mapped =
         mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
@@ -50,7 +50,7 @@ void* MapOnHugePages(std::size_t bytes) {
     }
     auto* begin = static_cast<unsigned char*>(mapped);
     auto* pixels = reinterpret_cast<unsigned char*>(
-        RoundUp(reinterpret_cast<std::uintptr_t>(begin + page), HugePage));
+        RoundUp(reinterpret_cast<std::uintptr_t>(begin + page), kHugePage));
     unsigned char* start = pixels - page;
     unsigned char* end = start + used;
     if (start > begin) {
@@ -69,7 +69,7 @@ void* AllocateBitmapPixels(std::size_t bytes) {
     if (bytes > SIZE_MAX / 2) {
         return nullptr;
     }
-    if (bytes >= HugePage) {
+    if (bytes >= kHugePage) {
         return MapOnHugePages(bytes);
     }
     auto* block = static_cast<unsigned char*>(std::malloc(sizeof(Note) + bytes));

@@ -36,4 +36,9 @@ std::uint64_t AvailableMemory();
 // Bits per pixel times colour planes of the primary screen. Needs the application object.
 int ScreenColorDepth();
 
+// A screen of this many bits per pixel or fewer shows its colours through a
+// colour map: the pictures decode to bitmaps with a colour table for it, and
+// on X11 the program's own plugin draws it.
+constexpr int kColourMappedDepthLimit = 8;
+
 } // namespace Platform

@@ -2,7 +2,7 @@
 
 #ifndef _WIN32
 
-#include "platform/XcbPalettePlugin.h"
+#include "platform/XcbColormapSelection.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,7 +22,7 @@ namespace Platform {
 
 void PrepareToolkit() {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-    XcbPalettePlugin::SelectIfScreenNeedsIt();
+    XcbColormapSelection::SelectIfScreenNeedsIt();
 }
 
 int StartShowCommand() {
@@ -87,13 +87,13 @@ std::optional<std::uint64_t> MemAvailableKilobytes() {
     }
     close(fd);
     const std::string_view text(buffer, size);
-    constexpr std::string_view key = "MemAvailable:";
-    std::size_t line = text.starts_with(key) ? 0 : text.find("\nMemAvailable:");
+    constexpr std::string_view kMemAvailable = "MemAvailable:";
+    std::size_t line = text.starts_with(kMemAvailable) ? 0 : text.find("\nMemAvailable:");
     if (line == std::string_view::npos) {
         return std::nullopt;
     }
     line += line == 0 ? 0 : 1;
-    std::size_t start = line + key.size();
+    std::size_t start = line + kMemAvailable.size();
     while (start < text.size() && text[start] == ' ') {
         ++start;
     }

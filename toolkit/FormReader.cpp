@@ -72,29 +72,17 @@ QColor ColorOf(const DfmProperty& property) {
     return *color;
 }
 
-// Left, Top, Width and Height move an edge of `rect`; false for any other property.
-bool ApplyEdge(QRect& rect, const DfmProperty& property) {
-    if (property.name == u"Left") {
-        rect.moveLeft(SmallIntegerOf(property));
-    } else if (property.name == u"Top") {
-        rect.moveTop(SmallIntegerOf(property));
-    } else if (property.name == u"Width") {
-        rect.setWidth(SmallIntegerOf(property));
-    } else if (property.name == u"Height") {
-        rect.setHeight(SmallIntegerOf(property));
-    } else {
-        return false;
+// A set whose every name the property allows.
+QStringList NamesOf(const DfmProperty& property, const ComponentClass::Limits& limits) {
+    if (property.value.kind != DfmValue::Kind::Set) {
+        Fail(property, QStringLiteral("needs a set"));
     }
-    return true;
-}
-
-bool ApplyGeometryProperty(QWidget& control, const DfmProperty& property) {
-    QRect geometry = control.geometry();
-    if (!ApplyEdge(geometry, property)) {
-        return false;
+    for (const QString& name : property.value.set) {
+        if (!limits.names.contains(name)) {
+            Fail(property, limits.refusal + u' ' + name);
+        }
     }
-    control.setGeometry(geometry);
-    return true;
+    return property.value.set;
 }
 
 // Binds a handler to an event of the same signature; false for any other pair.
@@ -122,13 +110,10 @@ void FormReader::Read(const DfmObject& description) {
         ClassicLook::InstalledFamily(QString::fromLatin1(ClassicLook::kWindowFaceName)));
     windowFont.setPixelSize(kDefaultCharacterHeight);
     form_.setFont(windowFont);
-    QRect frame(0, 0, 0, 0);
+    form_.SetDesignedFrame(QRect(0, 0, 0, 0));
     for (const DfmProperty& property : description.properties) {
-        if (!ApplyEdge(frame, property)) {
-            ApplyFormProperty(property);
-        }
+        ApplyProperty(form_, TForm::Class(), property, QStringLiteral("the form"));
     }
-    form_.SetDesignedFrame(frame);
     for (const DfmObject& child : description.children) {
         ReadControl(child);
     }
@@ -137,15 +122,6 @@ void FormReader::Read(const DfmObject& description) {
     MeasureAutoSizedControls();
     Accessibility::NameEditsByCaptions(form_.ClientArea());
     form_.BindPublishedFields();
-}
-
-void FormReader::ApplyFormProperty(const DfmProperty& property) {
-    const ComponentClass::Property* published = TForm::Class().Find(property.name);
-    if (published != nullptr ? ApplyValue(form_, published->set, property)
-                             : ApplyFontProperty(&form_, property)) {
-        return;
-    }
-    Fail(property, QStringLiteral("is not a property of the form"));
 }
 
 void FormReader::ReadControl(const DfmObject& object) {
@@ -162,15 +138,11 @@ void FormReader::ReadControl(const DfmObject& object) {
     }
     QWidget* control = kind->create(form_.ClientArea());
     control->setObjectName(object.name);
-    bool ownFont = false;
+    parentFont_ = true;
     for (const DfmProperty& property : object.properties) {
-        if (property.name == u"ParentFont") {
-            ownFont = !BooleanOf(property);
-        } else {
-            ApplyControlProperty(*control, *kind, property);
-        }
+        ApplyProperty(*control, *kind, property, object.name);
     }
-    if (ownFont != control->testAttribute(Qt::WA_SetFont)) {
+    if (parentFont_ == control->testAttribute(Qt::WA_SetFont)) {
         FailAt(object.line, object.name + QStringLiteral(" has ParentFont and Font disagreeing"));
     }
     control->show();
@@ -178,34 +150,44 @@ void FormReader::ReadControl(const DfmObject& object) {
     created_.emplace_back(control, kind);
 }
 
-void FormReader::ApplyControlProperty(QWidget& control, const ComponentClass& kind,
-                                      const DfmProperty& property) {
-    if (ApplyGeometryProperty(control, property) || ApplyFontProperty(&control, property)) {
-        return;
-    }
-    if (property.name.startsWith(u"On")) {
-        BindEvent(control, kind, property);
-        return;
-    }
+// Every property a description sets goes here: the kind's table names it and
+// says what value it takes.
+void FormReader::ApplyProperty(QWidget& target, const ComponentClass& kind,
+                               const DfmProperty& property, const QString& owner) {
     const ComponentClass::Property* published = kind.Find(property.name);
-    if (published == nullptr || !ApplyValue(control, published->set, property)) {
-        Fail(property, QStringLiteral("is not a property of ") + control.objectName());
+    if (published == nullptr) {
+        Fail(property, QStringLiteral("is not a property of ") + owner);
     }
+    ApplyValue(target, *published, property);
 }
 
-// Gives the setter the description's value in the kind it takes; false for a
-// setter that takes no value (an event).
-bool FormReader::ApplyValue(QWidget& target, const ComponentClass::Setter& set,
+// Gives the setter the description's value in the kind it takes, within the
+// property's limits.
+void FormReader::ApplyValue(QWidget& target, const ComponentClass::Property& published,
                             const DfmProperty& property) {
     using C = ComponentClass;
+    const C::Setter& set = published.set;
+    const C::Limits& limits = published.limits;
     if (const auto* text = std::get_if<C::SetText>(&set)) {
         (*text)(target, StringOf(property));
     } else if (const auto* boolean = std::get_if<C::SetBoolean>(&set)) {
         (*boolean)(target, BooleanOf(property));
     } else if (const auto* integer = std::get_if<C::SetSmallInteger>(&set)) {
-        (*integer)(target, SmallIntegerOf(property));
+        const int value = SmallIntegerOf(property);
+        if (value < limits.lowest || value > limits.highest) {
+            Fail(property, limits.refusal);
+        }
+        (*integer)(target, value);
     } else if (const auto* color = std::get_if<C::SetColor>(&set)) {
         (*color)(target, ColorOf(property));
+    } else if (const auto* name = std::get_if<C::SetName>(&set)) {
+        const QString word = IdentifierOf(property);
+        if (!limits.names.contains(word)) {
+            Fail(property, limits.refusal);
+        }
+        name->set(target, word);
+    } else if (const auto* names = std::get_if<C::SetNames>(&set)) {
+        (*names)(target, NamesOf(property, limits));
     } else if (const auto* picture = std::get_if<C::SetPicture>(&set)) {
         if (property.value.kind != DfmValue::Kind::Attachment) {
             Fail(property, QStringLiteral("needs binary data"));
@@ -214,63 +196,20 @@ bool FormReader::ApplyValue(QWidget& target, const ComponentClass::Setter& set,
         (*picture)(target, PictureRecord::Read(attachments_(property.value.text)));
     } else if (std::holds_alternative<C::TabStop>(set)) {
         tabOrder_.emplace_back(IntegerOf(property), &target);
+    } else if (std::holds_alternative<C::ParentFont>(set)) {
+        parentFont_ = BooleanOf(property);
     } else {
-        return false;
+        BindEvent(target, set, property);
     }
-    return true;
 }
 
-bool FormReader::ApplyFontProperty(QWidget* control, const DfmProperty& property) {
-    if (!property.name.startsWith(u"Font.")) {
-        return false;
-    }
-    QFont font = control->font();
-    if (property.name == u"Font.Height") {
-        const int height = SmallIntegerOf(property);
-        if (height >= 0) {
-            Fail(property, QStringLiteral("needs a character height (negative)"));
-        }
-        font.setPixelSize(-height);
-    } else if (property.name == u"Font.Name") {
-        font.setFamily(ClassicLook::InstalledFamily(StringOf(property)));
-    } else if (property.name == u"Font.Charset") {
-        if (IdentifierOf(property) != u"DEFAULT_CHARSET") {
-            Fail(property, QStringLiteral("supports DEFAULT_CHARSET only"));
-        }
-    } else if (property.name == u"Font.Color") {
-        QPalette palette = control->palette();
-        palette.setColor(QPalette::WindowText, ColorOf(property));
-        control->setPalette(palette);
-    } else if (property.name == u"Font.Style") {
-        if (property.value.kind != DfmValue::Kind::Set) {
-            Fail(property, QStringLiteral("needs a set"));
-        }
-        const QStringList& styles = property.value.set;
-        font.setBold(styles.contains(u"fsBold"));
-        font.setItalic(styles.contains(u"fsItalic"));
-        font.setUnderline(styles.contains(u"fsUnderline"));
-        font.setStrikeOut(styles.contains(u"fsStrikeOut"));
-        for (const QString& style : styles) {
-            if (!QStringList{u"fsBold"_qs, u"fsItalic"_qs, u"fsUnderline"_qs, u"fsStrikeOut"_qs}
-                     .contains(style)) {
-                Fail(property, QStringLiteral("names an unknown style ") + style);
-            }
-        }
-    } else {
-        Fail(property, QStringLiteral("is not a font property"));
-    }
-    control->setFont(font);
-    return true;
-}
-
-void FormReader::BindEvent(QWidget& control, const ComponentClass& kind,
+void FormReader::BindEvent(QWidget& control, const ComponentClass::Setter& set,
                            const DfmProperty& property) {
     const TForm::Method* method = form_.FindMethod(IdentifierOf(property));
     if (method == nullptr) {
         Fail(property, QStringLiteral("names a method the form does not have"));
     }
-    const ComponentClass::Property* published = kind.Find(property.name);
-    if (published == nullptr || !BindHandler(control, published->set, *method)) {
+    if (!BindHandler(control, set, *method)) {
         Fail(property, QStringLiteral("cannot be bound to ") + property.value.text);
     }
 }

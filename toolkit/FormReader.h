@@ -25,14 +25,13 @@ public:
     void Read(const DfmObject& description);
 
 private:
-    void ApplyFormProperty(const DfmProperty& property);
     void ReadControl(const DfmObject& object);
-    void ApplyControlProperty(QWidget& control, const ComponentClass& kind,
-                              const DfmProperty& property);
-    bool ApplyValue(QWidget& target, const ComponentClass::Setter& set,
+    void ApplyProperty(QWidget& target, const ComponentClass& kind, const DfmProperty& property,
+                       const QString& owner);
+    void ApplyValue(QWidget& target, const ComponentClass::Property& published,
                     const DfmProperty& property);
-    bool ApplyFontProperty(QWidget* control, const DfmProperty& property);
-    void BindEvent(QWidget& control, const ComponentClass& kind, const DfmProperty& property);
+    void BindEvent(QWidget& control, const ComponentClass::Setter& set,
+                   const DfmProperty& property);
     void ApplyTabOrder();
     void AdaptToResolution();
     void MeasureAutoSizedControls();
@@ -41,5 +40,7 @@ private:
     AttachmentSource attachments_;
     int screenDpi_;
     std::vector<std::pair<qint64, QWidget*>> tabOrder_;
+    // ParentFont of the control being read.
+    bool parentFont_ = true;
     std::vector<std::pair<QWidget*, const ComponentClass*>> created_;
 };

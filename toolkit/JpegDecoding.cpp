@@ -15,7 +15,7 @@
 // destructor, and the decompressor is destroyed on both paths.
 
 namespace {
-constexpr int kPaletteColors = 236;
+constexpr int kColorTableSize = 236;
 constexpr int kRowsPerRead = 16;
 
 struct JumpingErrorManager {
@@ -56,7 +56,7 @@ void SetDecodeParameters(jpeg_decompress_struct& info, bool quantize) {
     info.buffered_image = FALSE;
     info.quantize_colors = quantize ? TRUE : FALSE;
     if (quantize) {
-        info.desired_number_of_colors = kPaletteColors;
+        info.desired_number_of_colors = kColorTableSize;
         info.two_pass_quantize = TRUE;
         info.dither_mode = JDITHER_FS;
     }
@@ -68,7 +68,7 @@ void CopyColorMap(const jpeg_decompress_struct& info, JpegBitmap& bitmap) {
         const int red = info.colormap[0][i];
         const int green = info.out_color_components > 1 ? info.colormap[1][i] : red;
         const int blue = info.out_color_components > 2 ? info.colormap[2][i] : red;
-        bitmap.palette[i] = 0xff000000u | (red << 16) | (green << 8) | blue;
+        bitmap.colorTable[i] = 0xff000000u | (red << 16) | (green << 8) | blue;
     }
 }
 
@@ -78,7 +78,7 @@ int RowStride(const jpeg_decompress_struct& info) {
 }
 
 // The bitmap's size before decoding starts: full size, so the output has the
-// image's own dimensions; one byte a pixel with a palette, three without.
+// image's own dimensions; one byte a pixel with a colour table, three without.
 std::uint64_t BitmapBytes(const jpeg_decompress_struct& info) {
     const std::uint64_t components = info.quantize_colors ? 1 : 3;
     const std::uint64_t rowBytes = (std::uint64_t(info.image_width) * components + 3) & ~3ull;
@@ -86,7 +86,7 @@ std::uint64_t BitmapBytes(const jpeg_decompress_struct& info) {
 }
 
 // The bitmap first; what is left is the library's for its work buffers (the
-// whole image for the two-pass palette, all coefficients for a progressive
+// whole image for the two-pass quantiser, all coefficients for a progressive
 // stream), which it then refuses to exceed.
 void LimitMemory(jpeg_decompress_struct& info, std::uint64_t memoryLimit) {
     const std::uint64_t bitmap = BitmapBytes(info);

@@ -23,9 +23,9 @@ struct JpegBitmap {
     int width = 0;
     int height = 0;
     int stride = 0;
-    // Set by the palette decode only: one 0xAARRGGBB entry per colour.
+    // Set by the colour-table decode only: one 0xAARRGGBB entry per colour.
     int colorCount = 0;
-    std::uint32_t palette[256] = {};
+    std::uint32_t colorTable[256] = {};
 };
 
 // Full size, RGB, floating-point inverse DCT, fancy upsampling, block

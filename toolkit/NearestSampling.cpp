@@ -1,15 +1,20 @@
 #include "toolkit/NearestSampling.h"
 
-#include "toolkit/RowSampler.h"
-
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
+
+// Output columns are sampled in strips of this many, so that the byte offsets
+// of their samples fit on the stack and are worked out once per strip.
+constexpr int kStripColumns = 512;
 
 // The source indices under the centres of output indices first, first + 1, ...
 // of n, for a source of m: (2i + 1) m / 2n, stepped on without a division.
@@ -42,22 +47,66 @@ private:
     long long remainder_;
 };
 
+// The opaque colour of the R, G, B bytes at `pixel`, read with one load of four
+// bytes (the fourth belongs to the next pixel or to the row's padding).
+QRgb OpaqueRgbWord(const uchar* pixel) {
+    std::uint32_t word;
+    std::memcpy(&word, pixel, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) {
+        return 0xff000000u | (qFromBigEndian(word) >> 8);
+    } else {
+        return 0xff000000u | (word >> 8);
+    }
+}
+
+// One row's samples at the strip's byte offsets, as opaque 0xAARRGGBB pixels:
+// three bytes R, G, B each, or one index into the colour table. The first
+// `wordColumns` samples may be read as words.
+void SampleRow(const uchar* row, const int* columnBytes, int count, int wordColumns,
+               const QRgb* colorTable, QRgb* target) {
+    if (colorTable != nullptr) {
+        for (int x = 0; x < count; ++x) {
+            target[x] = colorTable[row[columnBytes[x]]];
+        }
+        return;
+    }
+    for (int x = 0; x < wordColumns; ++x) {
+        target[x] = OpaqueRgbWord(row + columnBytes[x]);
+    }
+    for (int x = wordColumns; x < count; ++x) {
+        const uchar* pixel = row + columnBytes[x];
+        target[x] = qRgb(pixel[0], pixel[1], pixel[2]);
+    }
+}
+
+// The leading columns whose sample can be read as a word inside a row of `rowBytes`.
+int WordColumns(const int* columnBytes, int count, qsizetype rowBytes) {
+    while (count > 0 && columnBytes[count - 1] + 4 > rowBytes) {
+        --count;
+    }
+    return count;
+}
+
 // Samples the part `area` (device pixels) of the output rectangle `output`
 // into a 32-bit image whose pixels are the device's.
 void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QImage& device) {
     const uchar* bitmapBits = bitmap.constBits();
     const qsizetype bitmapStride = bitmap.bytesPerLine();
+    const bool indexed = bitmap.format() == QImage::Format_Indexed8;
+    // Every one of the 256 indices has an entry, so no stray index reads past the table.
+    QList<QRgb> colorTable = bitmap.colorTable();
+    colorTable.resize(indexed ? 256 : 0, qRgb(0, 0, 0));
+    const int bytesPerPixel = indexed ? 1 : 3;
     uchar* deviceBits = device.bits();
     const qsizetype deviceStride = device.bytesPerLine();
-    int columnBytes[RowSampler::MaxColumns];
-    for (int stripLeft = area.left(); stripLeft <= area.right();
-         stripLeft += RowSampler::MaxColumns) {
-        const int count = std::min(RowSampler::MaxColumns, area.right() + 1 - stripLeft);
+    int columnBytes[kStripColumns];
+    for (int stripLeft = area.left(); stripLeft <= area.right(); stripLeft += kStripColumns) {
+        const int count = std::min(kStripColumns, area.right() + 1 - stripLeft);
         SourceIndices column(stripLeft - output.left(), output.width(), bitmap.width());
         for (int x = 0; x < count; ++x, column.Next()) {
-            columnBytes[x] = 3 * column.Index();
+            columnBytes[x] = bytesPerPixel * column.Index();
         }
-        const RowSampler sampler(columnBytes, count, bitmapStride);
+        const int wordColumns = WordColumns(columnBytes, count, bitmapStride);
         SourceIndices rows(area.top() - output.top(), output.height(), bitmap.height());
         int previousRow = -1;
         const QRgb* previousTarget = nullptr;
@@ -68,7 +117,8 @@ void SampleInto(const QImage& bitmap, const QRect& output, const QRect& area, QI
             if (row == previousRow) {
                 std::memcpy(target, previousTarget, count * sizeof(QRgb));
             } else {
-                sampler.Sample(bitmapBits + bitmapStride * row, target);
+                SampleRow(bitmapBits + bitmapStride * row, columnBytes, count, wordColumns,
+                          indexed ? colorTable.constData() : nullptr, target);
                 previousRow = row;
             }
             previousTarget = target;
@@ -133,10 +183,14 @@ void DrawTransformed(QPainter& painter, const QImage& bitmap, const QRect& targe
     painter.drawImage(target, samples);
 }
 
+bool IsSampledFormat(QImage::Format format) {
+    return format == QImage::Format_RGB888 || format == QImage::Format_Indexed8;
+}
+
 } // namespace
 
 void DrawNearestSamples(QPainter& painter, const QImage& bitmap, const QRect& target) {
-    Q_ASSERT(bitmap.format() == QImage::Format_RGB888);
+    Q_ASSERT(IsSampledFormat(bitmap.format()));
     if (bitmap.isNull() || target.isEmpty()) {
         return;
     }
@@ -167,7 +221,7 @@ void DrawNearestSamples(QPainter& painter, const QImage& bitmap, const QRect& ta
 }
 
 QImage NearestSamples(const QImage& bitmap, QSize size) {
-    Q_ASSERT(bitmap.format() == QImage::Format_RGB888);
+    Q_ASSERT(IsSampledFormat(bitmap.format()));
     QImage sampled(size, QImage::Format_RGB32);
     if (sampled.isNull() || bitmap.isNull()) {
         return sampled;

@@ -8,7 +8,8 @@ class QRect;
 
 // Colour-on-colour shrinking: every drawn pixel takes the colour of the one
 // bitmap pixel under its centre; nothing is averaged. Qt's own scaled drawing
-// of a 24-bit bitmap takes a slow general path, so the samples are taken here.
+// of a 24-bit bitmap takes a slow general path, and of an 8-bit one with a
+// colour table samples other pixels than these, so the samples are taken here.
 //
 // The samples are taken at the paint device's own pixels, so a device pixel
 // ratio of 2 shows the picture as sharp as the screen allows. Where the painter
@@ -17,5 +18,6 @@ class QRect;
 // allocated and no shrunken copy outlives the paint.
 void DrawNearestSamples(QPainter& painter, const QImage& bitmap, const QRect& target);
 
-// The samples of a Format_RGB888 bitmap for an output of `size`, as a 32-bit image.
+// The samples of a Format_RGB888 or Format_Indexed8 bitmap for an output of
+// `size`, as a 32-bit image.
 QImage NearestSamples(const QImage& bitmap, QSize size);

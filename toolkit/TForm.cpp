@@ -250,15 +250,23 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 
 // Forms are made by their own code, never by the reader: the kind has no maker.
 const ComponentClass& TForm::Class() {
-    static const ComponentClass kind{
-        QStringLiteral("TForm"),
-        {},
-        {
-            {QStringLiteral("Caption"), Published::Value(&TForm::setWindowTitle)},
-            {QStringLiteral("Color"), Published::Value(&TForm::SetColor)},
-            {QStringLiteral("PixelsPerInch"), Published::Value(&TForm::SetPixelsPerInch)},
-            {QStringLiteral("TextHeight"), Published::Value(&TForm::SetTextHeight)},
-        },
-        {}};
+    static const ComponentClass kind = [] {
+        // The geometry is the designed frame's, from which the window is fitted.
+        std::vector<ComponentClass::Property> properties = ComponentClass::GeometryProperties(
+            [](QWidget& form) { return static_cast<TForm&>(form).DesignedFrame(); },
+            [](QWidget& form, QRect frame) { static_cast<TForm&>(form).SetDesignedFrame(frame); });
+        for (ComponentClass::Property& font : ComponentClass::FontProperties()) {
+            properties.push_back(std::move(font));
+        }
+        properties.insert(
+            properties.end(),
+            {
+                {QStringLiteral("Caption"), Published::Value(&TForm::setWindowTitle)},
+                {QStringLiteral("Color"), Published::Value(&TForm::SetColor)},
+                {QStringLiteral("PixelsPerInch"), Published::Value(&TForm::SetPixelsPerInch)},
+                {QStringLiteral("TextHeight"), Published::Value(&TForm::SetTextHeight)},
+            });
+        return ComponentClass{QStringLiteral("TForm"), {}, std::move(properties), {}};
+    }();
     return kind;
 }

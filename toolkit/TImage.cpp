@@ -183,6 +183,9 @@ const ComponentClass& TImage::Class() {
         {
             {QStringLiteral("Picture.Data"), Published::Value(&TImage::SetPicture)},
             {QStringLiteral("Proportional"), Published::Value(&TImage::SetProportional)},
+            {QStringLiteral("Stretch"), Published::Value(&TImage::SetStretch)},
+            {QStringLiteral("Center"), Published::Value(&TImage::SetCenter)},
+            {QStringLiteral("Transparent"), Published::Value(&TImage::SetTransparent)},
             {QStringLiteral("OnMouseDown"), Published::Event(&TImage::OnMouseDown)},
         });
     return kind;

@@ -2,10 +2,10 @@
 
 #include "platform/BitmapMemory.h"
 
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/EJPEG.h"
 #include "toolkit/JpegDecoding.h"
 #include "toolkit/NearestSampling.h"
-#include "toolkit/PaletteScreen.h"
 #include "toolkit/PictureMemory.h"
 
 #include <QPainter>
@@ -30,7 +30,8 @@ QImage AdoptBitmap(const JpegBitmap& decoded, bool indexed) {
         return image;
     }
     if (indexed) {
-        image.setColorTable(QList<QRgb>(decoded.palette, decoded.palette + decoded.colorCount));
+        image.setColorTable(
+            QList<QRgb>(decoded.colorTable, decoded.colorTable + decoded.colorCount));
     }
     return image;
 }
@@ -77,7 +78,7 @@ void TJPEGImage::Decode() {
     }
     // Marked first: whatever happens below, this stream is never decoded again.
     state_ = State::Failed;
-    const bool indexed = PaletteScreen::InUse();
+    const bool indexed = ColourMappedScreen::InUse();
     JpegBitmap decoded;
     if (const int code = DecodeJpeg(stream_, indexed, PictureMemory::Limit(), decoded); code != 0) {
         throw EJPEG(code);
@@ -91,8 +92,10 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& target) {
     if (state_ != State::Decoded) {
         return;
     }
-    const bool smooth = PaletteScreen::StretchesSmoothly(bitmap_.depth());
-    if (!smooth && bitmap_.format() == QImage::Format_RGB888 && !target.isEmpty()) {
+    const bool smooth = ColourMappedScreen::StretchesSmoothly(bitmap_.depth());
+    // Nearest samples of either bitmap: on a colour-mapped screen each colour
+    // of the bitmap then shows as one colour of the map.
+    if (!smooth && !target.isEmpty()) {
         DrawNearestSamples(painter, bitmap_, target);
         return;
     }

@@ -29,7 +29,7 @@ public:
     bool DecodeFailed() const { return state_ == State::Failed; }
     bool ProgressiveEncoding() const { return multipleScans_; }
     std::span<const std::uint8_t> Stream() const { return stream_; }
-    // Null until decoded: Format_RGB888, or Format_Indexed8 on a palette screen.
+    // Null until decoded: Format_RGB888, or Format_Indexed8 on a colour-mapped screen.
     const QImage& Bitmap() const { return bitmap_; }
 
 private:

@@ -2,13 +2,13 @@
 
 #include "toolkit/Accessibility.h"
 #include "toolkit/ClassicLook.h"
-#include "toolkit/PaletteScreen.h"
+#include "toolkit/ColourMappedScreen.h"
 
 namespace Toolkit {
 
 void InstallForFrame(QApplication& application, ErrorBoundary::Reporter reporter) {
     ClassicLook::Apply(application);
-    PaletteScreen::DecideAtStart();
+    ColourMappedScreen::DecideAtStart();
     Accessibility::InstallAccessibility();
     ErrorBoundary::SetReporter(reporter);
 }

@@ -10,7 +10,7 @@ namespace Toolkit {
 
 // Installs what every window shares, once the application object exists and
 // before the first window: the classic look, the decision whether pictures
-// decode for a palette screen, the accessibility of the components, and the
+// decode for a colour-mapped screen, the accessibility of the components, and the
 // reporter that errors escaping a component's handling go to.
 void InstallForFrame(QApplication& application, ErrorBoundary::Reporter reporter);
 

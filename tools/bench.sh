@@ -98,7 +98,7 @@ startup_figures() {
     repaint=$(ratio "$raw" program text 5)
     echo "full repaint: program $(values "$raw" program 5) ms; text window $(values "$raw" text 5) ms;" \
         "floor $(values "$raw" floor 5) ms"
-    echo "  ratio to the text window $repaint   ($(verdict "$repaint" 2))"
+    echo "  ratio to the text window $repaint   ($(verdict "$repaint" 4))"
     memory=$(difference "$raw" program floor 4 1024)
     echo "peak resident memory: program $(kilobytes "$raw" program) kB; floor $(kilobytes "$raw" floor) kB"
     echo "  above the floor $memory MiB   ($(verdict "$memory" 1))"

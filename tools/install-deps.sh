@@ -18,7 +18,7 @@ build_packages=(
     g++ make cmake pkg-config
     qt6-base-dev libjpeg62-turbo-dev
     dpkg-dev                                        # dpkg-buildflags: Debian's hardening flags
-    qt6-base-private-dev libxcb1-dev                # Qt's X11 integration for palette screens
+    qt6-base-private-dev libxcb1-dev                # the plugin for colour-mapped X screens
 )
 # Running it: the window font it substitutes by name.
 run_packages=(

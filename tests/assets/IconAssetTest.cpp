@@ -25,7 +25,7 @@ quint32 u32(const QByteArray& b, qsizetype at) {
 constexpr int kSize = 32;
 constexpr qsizetype kDirectory = 6 + 16;
 constexpr qsizetype kHeader = 40;
-constexpr qsizetype kPalette = 16 * 4;
+constexpr qsizetype kColorTable = 16 * 4;
 constexpr qsizetype kColourBytes = kSize * kSize / 2; // 4 bits per pixel
 constexpr qsizetype kMaskBytes = kSize * (kSize / 8); // 1 bit per pixel, rows of 4 bytes
 
@@ -33,7 +33,7 @@ constexpr qsizetype kMaskBytes = kSize * (kSize / 8); // 1 bit per pixel, rows o
 // test does not depend on an image plugin's reading of the format.
 QImage iconPicture(const QByteArray& ico) {
     const qsizetype bitmap = u32(ico, 18);
-    const qsizetype colours = bitmap + kHeader + kPalette;
+    const qsizetype colours = bitmap + kHeader + kColorTable;
     const qsizetype mask = colours + kColourBytes;
     QImage image(kSize, kSize, QImage::Format_ARGB32);
     for (int y = 0; y < kSize; ++y) {
@@ -79,8 +79,8 @@ void IconAssetTest::icoHoldsOne16ColourImageWithMask() {
     const quint32 length = u32(ico, 14);
     const quint32 offset = u32(ico, 18);
     QCOMPARE(qsizetype(offset) + qsizetype(length), ico.size());
-    // Header, palette, colour bitmap and the AND mask behind it.
-    QCOMPARE(qsizetype(length), kHeader + kPalette + kColourBytes + kMaskBytes);
+    // Header, colour table, colour bitmap and the AND mask behind it.
+    QCOMPARE(qsizetype(length), kHeader + kColorTable + kColourBytes + kMaskBytes);
     QCOMPARE(u32(ico, offset), quint32(kHeader));
     QCOMPARE(u32(ico, offset + 4), quint32(kSize));
     QCOMPARE(u32(ico, offset + 8), quint32(2 * kSize)); // colour plus mask rows

@@ -1,7 +1,7 @@
 // Arbitrary bytes through the picture record reader and the JPEG decoder:
 // both passes must stay inside the data and leave nothing behind.
 #include "base/Exception.h"
-#include "toolkit/PaletteScreen.h"
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/PictureRecord.h"
 #include "toolkit/TJPEGImage.h"
 
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    // The first byte picks the screen: palette decodes take the quantiser's path.
-    PaletteScreen::OverrideDepth((data[0] & 1) != 0 ? 8 : 24);
+    // The first byte picks the screen: colour-mapped screens decode through the quantiser.
+    ColourMappedScreen::OverrideDepth((data[0] & 1) != 0 ? 8 : 24);
     ThroughRecord(data + 1, size - 1);
     AsStream(data + 1, size - 1);
     return 0;

@@ -1,7 +1,8 @@
-"""The Debian package as a user's machine gets it: made by CPack from the build
-folder, unpacked with dpkg-deb, every file where the desktop looks for it,
-passed by the validators packagers use, and its program started from the
-unpacked tree, with and without a display.
+"""The Debian packages as a user's machine gets them: made by CPack from the
+build folder, unpacked with dpkg-deb, every file where the desktop looks for
+it, passed by the validators packagers use, and the program started from the
+unpacked tree, with and without a display, and on a colour-mapped X screen
+with and without the package of its plugin for one.
 
 usage: package_test.py BUILD_DIR APP_ID VERSION [unittest arguments]"""
 
@@ -34,9 +35,13 @@ def run(command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, **kwargs)
 
 
+PLUGIN_PACKAGE = "mean-xcb-colormap"
+
+
 class Package:
-    """Made once for all the checks below, in a folder of its own."""
-    folder = deb = root = None
+    """Made once for all the checks below, in a folder of its own: the program's
+    package unpacked alone ("program_root") and with the plugin's ("root")."""
+    folder = deb = plugin_deb = root = program_root = None
 
     @classmethod
     def make(cls):
@@ -47,14 +52,18 @@ class Package:
                     "-B", os.path.join(cls.folder, "out")], cwd=BUILD_DIR)
         if made.returncode != 0:
             raise AssertionError(f"cpack failed:\n{made.stdout}\n{made.stderr}")
-        debs = glob.glob(os.path.join(cls.folder, "out", "*.deb"))
-        if len(debs) != 1:
-            raise AssertionError(f"cpack made {debs}, expected one .deb:\n{made.stdout}")
-        cls.deb = debs[0]
+        debs = sorted(os.path.basename(d) for d in glob.glob(os.path.join(cls.folder, "out", "*.deb")))
+        expected = [f"mean_{VERSION}_amd64.deb", f"{PLUGIN_PACKAGE}_{VERSION}_amd64.deb"]
+        if debs != sorted(expected):
+            raise AssertionError(f"cpack made {debs}, expected {expected}:\n{made.stdout}")
+        cls.deb, cls.plugin_deb = (os.path.join(cls.folder, "out", d) for d in expected)
         cls.root = os.path.join(cls.folder, "root")
-        unpacked = run(["dpkg-deb", "-x", cls.deb, cls.root])
-        if unpacked.returncode != 0:
-            raise AssertionError(f"dpkg-deb -x failed: {unpacked.stderr}")
+        cls.program_root = os.path.join(cls.folder, "program-root")
+        for deb, root in ((cls.deb, cls.root), (cls.plugin_deb, cls.root),
+                          (cls.deb, cls.program_root)):
+            unpacked = run(["dpkg-deb", "-x", deb, root])
+            if unpacked.returncode != 0:
+                raise AssertionError(f"dpkg-deb -x failed: {unpacked.stderr}")
 
     @classmethod
     def remove(cls):
@@ -66,8 +75,8 @@ class Package:
         return os.path.join(cls.root, relative)
 
     @classmethod
-    def field(cls, name):
-        return run(["dpkg-deb", "-f", cls.deb, name]).stdout.strip()
+    def field(cls, name, deb=None):
+        return run(["dpkg-deb", "-f", deb or cls.deb, name]).stdout.strip()
 
 
 def setUpModule():
@@ -93,7 +102,14 @@ def expected_files():
         "usr/share/man/man1/mean.1.gz": 0o644,
         "usr/share/doc/mean/copyright": 0o644,
         "usr/share/doc/mean/changelog.gz": 0o644,
+        f"usr/lib/mean/platforms/lib{PLUGIN_PACKAGE}.so": 0o644,
+        f"usr/share/doc/{PLUGIN_PACKAGE}/copyright": 0o644,
+        f"usr/share/doc/{PLUGIN_PACKAGE}/changelog.gz": 0o644,
     }
+
+
+def package_names(field):
+    return [d.strip().split(" ")[0] for d in field.split(",") if d.strip()]
 
 
 def desktop_entry():
@@ -127,13 +143,23 @@ class Files(unittest.TestCase):
     def test_control_fields(self):
         self.assertEqual(Package.field("Package"), "mean")
         self.assertEqual(Package.field("Version"), VERSION)
-        depends = [d.strip().split(" ")[0] for d in Package.field("Depends").split(",")]
+        depends = package_names(Package.field("Depends"))
         # The window font is substituted by name; the libraries come from dpkg-shlibdeps.
         for package in ("fonts-dejavu-core", "libc6", "libjpeg62-turbo", "libqt6core6",
                         "libqt6gui6", "libqt6widgets6", "libstdc++6"):
             self.assertIn(package, depends)
-        recommends = [r.strip() for r in Package.field("Recommends").split(",")]
+        # The program holds no Qt release in place: only its plugin does.
+        self.assertNotIn("qt6-base-abi", depends)
+        recommends = package_names(Package.field("Recommends"))
         self.assertEqual(sorted(recommends), ["qt6-translations-l10n", "qt6-wayland"])
+        self.assertEqual(package_names(Package.field("Suggests")), [PLUGIN_PACKAGE])
+
+    def test_plugin_control_fields(self):
+        self.assertEqual(Package.field("Package", Package.plugin_deb), PLUGIN_PACKAGE)
+        depends = Package.field("Depends", Package.plugin_deb)
+        self.assertIn(f"mean (= {VERSION})", depends)
+        self.assertRegex(depends, r"qt6-base-abi \(= [0-9.]+\)",
+                         "the exact Qt release, whose private classes it builds on")
 
     def test_one_version_everywhere(self):
         with gzip.open(Package.path("usr/share/doc/mean/changelog.gz"), "rt") as f:
@@ -300,7 +326,8 @@ class Validators(unittest.TestCase):
 
     def test_lintian(self):
         result = run(["lintian", "--info", "--pedantic", "--display-experimental",
-                      "--no-tag-display-limit", "--fail-on", "none", Package.deb])
+                      "--no-tag-display-limit", "--fail-on", "none", Package.deb,
+                      Package.plugin_deb])
         tags = re.findall(r"(?m)^([EWIPX]): [^:\s]+(?: [^:\s]+)?: (\S+)(.*)$", result.stdout)
         errors = [f"{tag}{rest}" for kind, tag, rest in tags if kind == "E"]
         warnings = [f"{tag}{rest}" for kind, tag, rest in tags
@@ -337,6 +364,41 @@ class UnpackedProgram(unittest.TestCase):
             self.assertEqual(session.text_property(window, "_NET_WM_ICON_NAME"), "mean")
             session.key(window, "alt+F4")
             program.expect_exit(0)
+
+    def test_colour_mapped_screen_with_the_plugin_package(self):
+        with Session("1280x1024", depth=8) as session:
+            program = session.run(Package.path("usr/bin/mean"))
+            window = program.wait_window("Form1")
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
+    def test_colour_mapped_screen_without_a_plugin_it_can_load(self):
+        # Another Qt's plugin stands for one built against a release since replaced.
+        other_qt = os.path.join(Package.folder, "other-qt")
+        shutil.copytree(Package.root, other_qt, symlinks=True)
+        source = os.path.join(Package.folder, "other_qt.c")
+        with open(source, "w") as f:
+            f.write('const char* MeanXcbColormapBuiltForQt(void) { return "6.0.0"; }\n')
+        plugin = os.path.join(other_qt, f"usr/lib/mean/platforms/lib{PLUGIN_PACKAGE}.so")
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", plugin, source], check=True)
+        cases = {
+            "the plugin's package not installed": (
+                Package.program_root,
+                rf"^mean: this X screen is colour-mapped, and the program's plugin for it "
+                rf"cannot be loaded \(.*lib{PLUGIN_PACKAGE}\.so.*\)$"),
+            "a plugin for another Qt": (
+                other_qt,
+                rf"^mean: this X screen is colour-mapped, and the program's plugin for it "
+                rf"\(lib{PLUGIN_PACKAGE}\.so\) was built for Qt 6\.0\.0, not for this Qt "
+                rf"6\.\d+\.\d+$"),
+        }
+        for name, (root, message) in cases.items():
+            with self.subTest(name), Session("1280x1024", depth=8) as session:
+                program = session.run(os.path.join(root, "usr/bin/mean"))
+                program.expect_exit(1)
+                lines = program.output().splitlines()
+                self.assertEqual(len(lines), 1, program.output())
+                self.assertRegex(lines[0], message)
 
     def test_messages_while_opening_a_display_still_reach_the_user(self):
         # Held back only until the display is open: Qt's report of the plugins

@@ -7,6 +7,7 @@
 #include "toolkit/TButton.h"
 #include "toolkit/TEdit.h"
 #include "toolkit/TForm.h"
+#include "toolkit/TImage.h"
 #include "toolkit/TLabel.h"
 
 #include <QFontInfo>
@@ -59,6 +60,8 @@ private slots:
     void readerBuildsControlsInOrder();
     void readerSetsPublishedFields_data();
     void readerSetsPublishedFields();
+    void readerSetsPictureBoxOptions_data();
+    void readerSetsPictureBoxOptions();
     void labelMeasuresAmpersandsAsMnemonics_data();
     void labelMeasuresAmpersandsAsMnemonics();
     void readerAsksForTheInstalledFamily_data();
@@ -166,7 +169,7 @@ void DescriptionTest::readerRefusesWhatComponentsLack_data() {
         << "Window description, line 4: OnClick names a method the form does not have";
     QTest::newRow("event the kind lacks")
         << "  object L: TLabel\n    OnClick = Clicked\n  end\n"
-        << "Window description, line 4: OnClick cannot be bound to Clicked";
+        << "Window description, line 4: OnClick is not a property of L";
     QTest::newRow("handler of another kind")
         << "  object I: TImage\n    OnMouseDown = Clicked\n  end\n"
         << "Window description, line 4: OnMouseDown cannot be bound to Clicked";
@@ -188,6 +191,27 @@ void DescriptionTest::readerRefusesWhatComponentsLack_data() {
         << "Window description, line 4: Font.Height needs a character height (negative)";
     QTest::newRow("unknown colour") << "  Color = clMauve\n"
                                     << "Window description, line 3: Color names an unknown colour";
+    QTest::newRow("unknown font style")
+        << "  object L: TLabel\n    Font.Style = [fsBold, fsShadow]\n    ParentFont = False\n"
+           "  end\n"
+        << "Window description, line 4: Font.Style names an unknown style fsShadow";
+    QTest::newRow("another character set")
+        << "  Font.Charset = OEM_CHARSET\n"
+        << "Window description, line 3: Font.Charset supports DEFAULT_CHARSET only";
+    QTest::newRow("ParentFont on the form")
+        << "  ParentFont = False\n"
+        << "Window description, line 3: ParentFont is not a property of the form";
+    // Every kind extends the properties all controls have.
+    for (const char* kind : {"TLabel", "TEdit", "TButton", "TImage"}) {
+        QTest::addRow("%s takes geometry and an own font", kind)
+            << QStringLiteral(
+                   "  object C: %1\n    Left = 5\n    Top = 6\n    Width = 70\n"
+                   "    Height = 20\n    Font.Height = -16\n    Font.Name = 'DejaVu Sans'\n"
+                   "    Font.Style = [fsBold]\n    Font.Color = clWindowText\n"
+                   "    Font.Charset = DEFAULT_CHARSET\n    ParentFont = False\n  end\n")
+                   .arg(kind)
+            << "ok";
+    }
 }
 
 void DescriptionTest::readerRefusesWhatComponentsLack() {
@@ -312,4 +336,30 @@ void DescriptionTest::readerAsksForTheInstalledFamily() {
 }
 
 QTEST_MAIN(DescriptionTest)
+void DescriptionTest::readerSetsPictureBoxOptions_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QList<bool>>("proportionalStretchCenterTransparent");
+    QTest::newRow("none") << "" << QList<bool>{false, false, false, false};
+    QTest::newRow("proportional") << "    Proportional = True\n"
+                                  << QList<bool>{true, false, false, false};
+    QTest::newRow("stretch") << "    Stretch = True\n" << QList<bool>{false, true, false, false};
+    QTest::newRow("center") << "    Center = True\n" << QList<bool>{false, false, true, false};
+    QTest::newRow("transparent") << "    Transparent = True\n"
+                                 << QList<bool>{false, false, false, true};
+}
+
+void DescriptionTest::readerSetsPictureBoxOptions() {
+    QFETCH(QString, setting);
+    QFETCH(QList<bool>, proportionalStretchCenterTransparent);
+    TForm form;
+    FormReader reader(
+        form, [](const QString&) { return QByteArray(); }, 96);
+    reader.Read(DfmParser::Parse(
+        WithControl(QStringLiteral("  object I: TImage\n") + setting + QStringLiteral("  end\n"))));
+    const auto* box = qobject_cast<TImage*>(form.FindComponent(QStringLiteral("I")));
+    QVERIFY(box != nullptr);
+    QCOMPARE((QList<bool>{box->Proportional(), box->Stretch(), box->Center(), box->Transparent()}),
+             proportionalStretchCenterTransparent);
+}
+
 #include "DescriptionTest.moc"

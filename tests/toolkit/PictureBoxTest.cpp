@@ -1,7 +1,7 @@
 #include "tests/toolkit/JpegFixtures.h"
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/EJPEG.h"
 #include "toolkit/ErrorBoundary.h"
-#include "toolkit/PaletteScreen.h"
 #include "toolkit/PictureMemory.h"
 #include "toolkit/TImage.h"
 #include "toolkit/TJPEGImage.h"
@@ -199,13 +199,14 @@ private slots:
 };
 
 void PictureBoxTest::initTestCase() {
-    PaletteScreen::OverrideDepth(24);
+    ColourMappedScreen::OverrideDepth(24);
     for (const BoxPlace& place : kPlaces) {
         QVERIFY2(!ReadAsset(place.asset).isEmpty(), place.asset);
     }
 }
 
 void PictureBoxTest::cleanup() {
+    ColourMappedScreen::OverrideDepth(24);
     ErrorBoundary::SetReporter(nullptr);
     PictureMemory::OverrideLimit(std::nullopt);
 }
@@ -328,26 +329,35 @@ void PictureBoxTest::devicePixelSamples_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QImage::Format>("format");
     QTest::addColumn<QRect>("repainted");
+    QTest::addColumn<int>("screenDepth");
 
     const QImage::Format rgb32 = QImage::Format_RGB32;
-    QTest::newRow("wide, ratio 1") << "computer.jpg" << QSize(100, 97) << 1.0 << rgb32 << QRect();
-    QTest::newRow("wide, ratio 2") << "computer.jpg" << QSize(100, 97) << 2.0 << rgb32 << QRect();
-    QTest::newRow("tall, ratio 2") << "penguins.jpg" << QSize(100, 153) << 2.0 << rgb32 << QRect();
+    QTest::newRow("wide, ratio 1")
+        << "computer.jpg" << QSize(100, 97) << 1.0 << rgb32 << QRect() << 24;
+    QTest::newRow("wide, ratio 2")
+        << "computer.jpg" << QSize(100, 97) << 2.0 << rgb32 << QRect() << 24;
+    QTest::newRow("tall, ratio 2")
+        << "penguins.jpg" << QSize(100, 153) << 2.0 << rgb32 << QRect() << 24;
     QTest::newRow("ratio 2, premultiplied") << "crystals.jpg" << QSize(100, 153) << 2.0
-                                            << QImage::Format_ARGB32_Premultiplied << QRect();
+                                            << QImage::Format_ARGB32_Premultiplied << QRect() << 24;
     // A device the samples cannot be written into directly goes through Qt's drawing.
     QTest::newRow("ratio 2, 24-bit device")
-        << "portrait.jpg" << QSize(100, 153) << 2.0 << QImage::Format_RGB888 << QRect();
-    QTest::newRow("ratio 3") << "computer.jpg" << QSize(100, 97) << 3.0 << rgb32 << QRect();
+        << "portrait.jpg" << QSize(100, 153) << 2.0 << QImage::Format_RGB888 << QRect() << 24;
+    QTest::newRow("ratio 3") << "computer.jpg" << QSize(100, 97) << 3.0 << rgb32 << QRect() << 24;
     // Three device pixels to two bitmap pixels: rows and columns repeat.
     QTest::newRow("enlarged, ratio 3")
-        << "penguins.jpg" << QSize(100, 153) << 3.0 << rgb32 << QRect();
+        << "penguins.jpg" << QSize(100, 153) << 3.0 << rgb32 << QRect() << 24;
     QTest::newRow("enlarged, ratio 3, part repainted")
-        << "crystals.jpg" << QSize(100, 153) << 3.0 << rgb32 << QRect(21, 40, 57, 33);
+        << "crystals.jpg" << QSize(100, 153) << 3.0 << rgb32 << QRect(21, 40, 57, 33) << 24;
     QTest::newRow("ratio 2, part repainted")
-        << "computer.jpg" << QSize(100, 97) << 2.0 << rgb32 << QRect(13, 7, 41, 30);
+        << "computer.jpg" << QSize(100, 97) << 2.0 << rgb32 << QRect(13, 7, 41, 30) << 24;
     QTest::newRow("ratio 1, part repainted")
-        << "penguins.jpg" << QSize(100, 153) << 1.0 << rgb32 << QRect(60, 100, 50, 60);
+        << "penguins.jpg" << QSize(100, 153) << 1.0 << rgb32 << QRect(60, 100, 50, 60) << 24;
+    // A colour-mapped screen's bitmaps have a colour table; they are sampled alike.
+    QTest::newRow("colour table, ratio 1")
+        << "portrait.jpg" << QSize(100, 153) << 1.0 << rgb32 << QRect() << 8;
+    QTest::newRow("colour table, ratio 2, part repainted")
+        << "computer.jpg" << QSize(100, 97) << 2.0 << rgb32 << QRect(13, 7, 41, 30) << 8;
 }
 
 // At any device pixel ratio every device pixel of the picture's rectangle is the
@@ -359,7 +369,9 @@ void PictureBoxTest::devicePixelSamples() {
     QFETCH(qreal, ratio);
     QFETCH(QImage::Format, format);
     QFETCH(QRect, repainted);
+    QFETCH(int, screenDepth);
 
+    ColourMappedScreen::OverrideDepth(screenDepth);
     TImage box;
     box.resize(boxSize);
     box.SetProportional(true);
@@ -367,7 +379,9 @@ void PictureBoxTest::devicePixelSamples() {
     auto* picture = dynamic_cast<TJPEGImage*>(box.Picture());
     QVERIFY(picture != nullptr);
     picture->Decode();
+    ColourMappedScreen::OverrideDepth(24);
     const QImage& bitmap = picture->Bitmap();
+    QCOMPARE(bitmap.depth(), screenDepth);
 
     QImage device(boxSize * ratio, format);
     device.setDevicePixelRatio(ratio);

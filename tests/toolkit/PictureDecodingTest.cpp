@@ -1,9 +1,9 @@
 #include "platform/Platform.h"
 #include "tests/toolkit/JpegFixtures.h"
+#include "toolkit/ColourMappedScreen.h"
 #include "toolkit/EJPEG.h"
 #include "toolkit/EReadError.h"
 #include "toolkit/FitPictureRect.h"
-#include "toolkit/PaletteScreen.h"
 #include "toolkit/PictureMemory.h"
 #include "toolkit/PictureRecord.h"
 #include "toolkit/TJPEGImage.h"
@@ -41,7 +41,7 @@ class PictureDecodingTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        PaletteScreen::OverrideDepth(24);
+        ColourMappedScreen::OverrideDepth(24);
         PictureMemory::OverrideLimit(std::nullopt);
     }
 
@@ -54,7 +54,7 @@ private slots:
     void headerPassDecodesNothing();
     void decodeEqualsLibjpeg_data();
     void decodeEqualsLibjpeg();
-    void paletteDecode();
+    void colourTableDecode();
     void largeBitmapOnHugePageBoundary();
     void failedDecodeIsRaisedOnce();
     void claimedSizeBeyondMemoryFailsOnce_data();
@@ -62,8 +62,8 @@ private slots:
     void memoryLimitIsWhatTheSystemHas();
     void fitPictureRect_data();
     void fitPictureRect();
-    void smoothStretchOnlyOnPaletteScreens_data();
-    void smoothStretchOnlyOnPaletteScreens();
+    void smoothStretchOnlyOnColourMappedScreens_data();
+    void smoothStretchOnlyOnColourMappedScreens();
 };
 
 void PictureDecodingTest::recordReader_data() {
@@ -209,8 +209,8 @@ void PictureDecodingTest::decodeEqualsLibjpeg() {
     QCOMPARE(bitmap, ReferenceDecode(stream, false));
 }
 
-void PictureDecodingTest::paletteDecode() {
-    PaletteScreen::OverrideDepth(8);
+void PictureDecodingTest::colourTableDecode() {
+    ColourMappedScreen::OverrideDepth(8);
     const QByteArray stream = Encode(120, 90, Sampling::YCbCr422);
     const auto picture = Loaded(stream);
     picture->Decode();
@@ -269,27 +269,29 @@ void PictureDecodingTest::failedDecodeIsRaisedOnce() {
 
 void PictureDecodingTest::claimedSizeBeyondMemoryFailsOnce_data() {
     QTest::addColumn<QSize>("claimed");
-    QTest::addColumn<bool>("palette");
+    QTest::addColumn<bool>("colourMapped");
     QTest::addColumn<quint64>("limit");
     QTest::addColumn<bool>("decodes");
-    constexpr quint64 MB = 1 << 20;
-    QTest::newRow("30000 x 30000") << QSize(30000, 30000) << false << 64 * MB << false;
-    QTest::newRow("65500 x 65500") << QSize(65500, 65500) << false << 64 * MB << false;
-    QTest::newRow("30000 x 30000, palette") << QSize(30000, 30000) << true << 64 * MB << false;
-    QTest::newRow("65500 x 1, fits") << QSize(65500, 1) << false << 64 * MB << true;
-    QTest::newRow("2000 x 2000, fits") << QSize(2000, 2000) << false << 64 * MB << true;
-    QTest::newRow("2000 x 2000, palette, fits") << QSize(2000, 2000) << true << 64 * MB << true;
-    // The bitmap (4 MB) fits, the palette pass's whole-image buffer (12 MB) not.
-    QTest::newRow("2000 x 2000, palette, work buffer too large")
-        << QSize(2000, 2000) << true << 8 * MB << false;
+    constexpr quint64 kMegabyte = 1 << 20;
+    QTest::newRow("30000 x 30000") << QSize(30000, 30000) << false << 64 * kMegabyte << false;
+    QTest::newRow("65500 x 65500") << QSize(65500, 65500) << false << 64 * kMegabyte << false;
+    QTest::newRow("30000 x 30000, colour table")
+        << QSize(30000, 30000) << true << 64 * kMegabyte << false;
+    QTest::newRow("65500 x 1, fits") << QSize(65500, 1) << false << 64 * kMegabyte << true;
+    QTest::newRow("2000 x 2000, fits") << QSize(2000, 2000) << false << 64 * kMegabyte << true;
+    QTest::newRow("2000 x 2000, colour table, fits")
+        << QSize(2000, 2000) << true << 64 * kMegabyte << true;
+    // The bitmap (4 MB) fits, the quantiser's whole-image buffer (12 MB) not.
+    QTest::newRow("2000 x 2000, colour table, work buffer too large")
+        << QSize(2000, 2000) << true << 8 * kMegabyte << false;
 }
 
 void PictureDecodingTest::claimedSizeBeyondMemoryFailsOnce() {
     QFETCH(QSize, claimed);
-    QFETCH(bool, palette);
+    QFETCH(bool, colourMapped);
     QFETCH(quint64, limit);
     QFETCH(bool, decodes);
-    PaletteScreen::OverrideDepth(palette ? 8 : 24);
+    ColourMappedScreen::OverrideDepth(colourMapped ? 8 : 24);
     PictureMemory::OverrideLimit(limit);
     const auto picture = Loaded(
         WithClaimedSize(Encode(16, 16, Sampling::YCbCr420), claimed.width(), claimed.height()));
@@ -389,26 +391,26 @@ void PictureDecodingTest::fitPictureRect() {
              expected);
 }
 
-void PictureDecodingTest::smoothStretchOnlyOnPaletteScreens_data() {
+void PictureDecodingTest::smoothStretchOnlyOnColourMappedScreens_data() {
     QTest::addColumn<int>("screenDepth");
     QTest::addColumn<int>("bitmapDepth");
     QTest::addColumn<bool>("smooth");
 
     QTest::newRow("colour screen") << 24 << 24 << false;
     QTest::newRow("16-bit screen") << 16 << 24 << false;
-    QTest::newRow("palette screen, colour bitmap") << 8 << 24 << true;
-    QTest::newRow("palette screen, palette bitmap") << 8 << 8 << false;
-    QTest::newRow("16-colour screen, palette bitmap") << 4 << 8 << true;
+    QTest::newRow("colour-mapped screen, colour bitmap") << 8 << 24 << true;
+    QTest::newRow("colour-mapped screen, colour-table bitmap") << 8 << 8 << false;
+    QTest::newRow("16-colour screen, colour-table bitmap") << 4 << 8 << true;
 }
 
-void PictureDecodingTest::smoothStretchOnlyOnPaletteScreens() {
+void PictureDecodingTest::smoothStretchOnlyOnColourMappedScreens() {
     QFETCH(int, screenDepth);
     QFETCH(int, bitmapDepth);
     QFETCH(bool, smooth);
 
-    PaletteScreen::OverrideDepth(screenDepth);
-    QCOMPARE(PaletteScreen::StretchesSmoothly(bitmapDepth), smooth);
-    QCOMPARE(PaletteScreen::InUse(), screenDepth <= 8);
+    ColourMappedScreen::OverrideDepth(screenDepth);
+    QCOMPARE(ColourMappedScreen::StretchesSmoothly(bitmapDepth), smooth);
+    QCOMPARE(ColourMappedScreen::InUse(), screenDepth <= 8);
 }
 
 QTEST_GUILESS_MAIN(PictureDecodingTest)

@@ -10,11 +10,11 @@
 #include <vector>
 
 namespace {
-constexpr int Size = 32;
-constexpr std::size_t HeaderBytes = 40;
-constexpr std::size_t PaletteBytes = 16 * 4;
-constexpr std::size_t ColourBytes = Size * Size / 2; // 4 bits per pixel
-constexpr std::size_t MaskBytes = Size * (Size / 8); // 1 bit per pixel, rows of 4 bytes
+constexpr int kSize = 32;
+constexpr std::size_t kHeaderBytes = 40;
+constexpr std::size_t kColorTableBytes = 16 * 4;
+constexpr std::size_t kColourBytes = kSize * kSize / 2; // 4 bits per pixel
+constexpr std::size_t kMaskBytes = kSize * (kSize / 8); // 1 bit per pixel, rows of 4 bytes
 
 std::uint32_t Little(const std::vector<unsigned char>& bytes, std::size_t at, int count) {
     std::uint32_t value = 0;
@@ -26,26 +26,26 @@ std::uint32_t Little(const std::vector<unsigned char>& bytes, std::size_t at, in
 
 bool IsOneSixteenColourImage(const std::vector<unsigned char>& ico) {
     if (ico.size() < 22 || Little(ico, 0, 2) != 0 || Little(ico, 2, 2) != 1 ||
-        Little(ico, 4, 2) != 1 || ico[6] != Size || ico[7] != Size) {
+        Little(ico, 4, 2) != 1 || ico[6] != kSize || ico[7] != kSize) {
         return false;
     }
     const std::size_t bitmap = Little(ico, 18, 4);
-    return bitmap + HeaderBytes + PaletteBytes + ColourBytes + MaskBytes <= ico.size() &&
+    return bitmap + kHeaderBytes + kColorTableBytes + kColourBytes + kMaskBytes <= ico.size() &&
            Little(ico, bitmap + 14, 2) == 4 && Little(ico, bitmap + 16, 4) == 0;
 }
 
 std::uint32_t PixelAt(const std::vector<unsigned char>& ico, int x, int y) {
     const std::size_t bitmap = Little(ico, 18, 4);
-    const std::size_t colours = bitmap + HeaderBytes + PaletteBytes;
-    const std::size_t mask = colours + ColourBytes;
-    const std::size_t row = static_cast<std::size_t>(Size - 1 - y); // stored bottom-up
-    const unsigned packed = ico[colours + row * (Size / 2) + static_cast<std::size_t>(x / 2)];
+    const std::size_t colours = bitmap + kHeaderBytes + kColorTableBytes;
+    const std::size_t mask = colours + kColourBytes;
+    const std::size_t row = static_cast<std::size_t>(kSize - 1 - y); // stored bottom-up
+    const unsigned packed = ico[colours + row * (kSize / 2) + static_cast<std::size_t>(x / 2)];
     const unsigned index = x % 2 ? packed & 0x0F : packed >> 4;
-    const unsigned maskByte = ico[mask + row * (Size / 8) + static_cast<std::size_t>(x / 8)];
+    const unsigned maskByte = ico[mask + row * (kSize / 8) + static_cast<std::size_t>(x / 8)];
     if (maskByte & (0x80u >> (x % 8))) {
         return 0;
     }
-    const std::size_t entry = bitmap + HeaderBytes + 4 * index; // blue, green, red, unused
+    const std::size_t entry = bitmap + kHeaderBytes + 4 * index; // blue, green, red, unused
     return 0xff000000u | std::uint32_t{ico[entry + 2]} << 16 | std::uint32_t{ico[entry + 1]} << 8 |
            ico[entry];
 }
@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
                  "// Made from %s by make_icon_pixels.\n#include <cstdint>\n\n"
                  "extern const std::uint32_t ProgramIconPixels[%d];\n"
                  "const std::uint32_t ProgramIconPixels[%d] = {\n",
-                 argv[1], Size * Size, Size * Size);
-    for (int y = 0; y < Size; ++y) {
-        for (int x = 0; x < Size; ++x) {
+                 argv[1], kSize * kSize, kSize * kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
             std::fprintf(output, "%s0x%08x,", x % 8 == 0 ? "\n    " : " ", PixelAt(ico, x, y));
         }
     }

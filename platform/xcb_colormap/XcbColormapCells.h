@@ -1,7 +1,5 @@
 #pragma once
 
-#ifndef _WIN32
-
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -12,12 +10,12 @@
 // shared, read-only cells of the default colour map (the classic twenty static
 // colours, a 5 x 5 x 5 cube and a grey ramp), and the
 // nearest of them for every colour the window draws.
-class XcbPaletteColours {
+class XcbColormapCells {
 public:
-    XcbPaletteColours(xcb_connection_t* connection, const xcb_screen_t& screen);
-    ~XcbPaletteColours();
-    XcbPaletteColours(const XcbPaletteColours&) = delete;
-    XcbPaletteColours& operator=(const XcbPaletteColours&) = delete;
+    XcbColormapCells(xcb_connection_t* connection, const xcb_screen_t& screen);
+    ~XcbColormapCells();
+    XcbColormapCells(const XcbColormapCells&) = delete;
+    XcbColormapCells& operator=(const XcbColormapCells&) = delete;
 
     // The pixel value that shows the colour closest to 0xRRGGBB.
     std::uint8_t PixelFor(std::uint32_t rgb);
@@ -37,5 +35,3 @@ private:
     // Filled as colours are met: 5 bits per channel, -1 until known.
     std::array<std::int16_t, 32768> nearest_;
 };
-
-#endif

@@ -3,14 +3,17 @@
 its pictures and the error box draw in their colours, and it runs and ends as
 on any other screen.
 
-usage: palette_screen_test.py PROGRAM [unittest arguments]"""
+usage: colour_mapped_screen_test.py PROGRAM [unittest arguments]"""
 
+import os
+import subprocess
 import sys
 import unittest
 
 from x11session import Session, wait_until
 
 PROGRAM = None
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 YELLOW = (255, 255, 0)
 WHITE = (255, 255, 255)
 BUTTON_FACE = (192, 192, 192)
@@ -22,11 +25,24 @@ PICTURES = {"Image1": (24, 16, 100, 150), "Image2": (144, 16, 100, 150),
 EMPTY_PLACE = (600, 400)
 
 
-def palette_session():
+def colour_mapped_session():
     return Session("1280x1024", depth=8)
 
 
-class PaletteScreen(unittest.TestCase):
+def indexed_bitmap(picture):
+    """The picture as the program decodes it for this screen: libjpeg's two-pass
+    quantiser to 236 colours with Floyd-Steinberg dithering, floating-point
+    inverse DCT; rows of (r, g, b)."""
+    ppm = subprocess.run(["djpeg", "-colors", "236", "-dither", "fs", "-dct", "float", "-ppm",
+                          os.path.join(ASSETS, picture)], capture_output=True, check=True).stdout
+    # djpeg writes "P6\nW H\n255\n" and the samples.
+    header = ppm.split(b"\n", 3)
+    width, height = (int(v) for v in header[1].split())
+    samples = header[3]
+    return width, height, lambda x, y: tuple(samples[3 * (y * width + x):3 * (y * width + x) + 3])
+
+
+class ColourMappedScreen(unittest.TestCase):
     def shown_window(self, session, program):
         window = program.wait_window("Form1")
         left, top, _, _ = session.client_geometry(window)
@@ -39,7 +55,7 @@ class PaletteScreen(unittest.TestCase):
         return window, left, top, image
 
     def test_window_controls_and_pictures_draw(self):
-        with palette_session() as session:
+        with colour_mapped_session() as session:
             program = session.run(PROGRAM)
             window, left, top, image = self.shown_window(session, program)
             x, y, width, height = EDIT1
@@ -56,8 +72,29 @@ class PaletteScreen(unittest.TestCase):
             session.key(window, "alt+F4")
             program.expect_exit(0)
 
+    def test_each_bitmap_colour_shows_as_one_screen_colour(self):
+        # The bitmap is dithered once, by the decoder; the screen then shows each
+        # of its colours as one colour of the map, whichever pixel it is drawn at.
+        with colour_mapped_session() as session:
+            program = session.run(PROGRAM)
+            window, left, top, image = self.shown_window(session, program)
+            width, height, bitmap_pixel = indexed_bitmap("portrait.jpg")
+            x0, y0, box_width, box_height = PICTURES["Image1"]
+            shown = {}
+            for y in range(box_height):
+                for x in range(box_width):
+                    # The bitmap pixel under the drawn pixel's centre.
+                    source = bitmap_pixel((2 * x + 1) * width // (2 * box_width),
+                                          (2 * y + 1) * height // (2 * box_height))
+                    shown.setdefault(source, set()).add(image.pixel(left + x0 + x, top + y0 + y))
+            spread = {colour: screen for colour, screen in shown.items() if len(screen) > 1}
+            self.assertGreater(len(shown), 10, "the portrait's colours")
+            self.assertEqual(spread, {}, f"{len(spread)} of {len(shown)} bitmap colours")
+            session.key(window, "alt+F4")
+            program.expect_exit(0)
+
     def test_error_box_draws_and_closes(self):
-        with palette_session() as session:
+        with colour_mapped_session() as session:
             program = session.run(PROGRAM)
             window, left, top, _ = self.shown_window(session, program)
             session.key(window, "a", "b", "c")

@@ -1,6 +1,4 @@
-#include "platform/XcbPaletteColours.h"
-
-#ifndef _WIN32
+#include "platform/xcb_colormap/XcbColormapCells.h"
 
 #include <cstdlib>
 #include <limits>
@@ -10,9 +8,9 @@ struct Rgb {
     int red, green, blue;
 };
 
-// The colours a palette display keeps for the system: what the window's own
+// The colours a colour-mapped display keeps for the system: what the window's own
 // controls are drawn with.
-constexpr Rgb StaticColours[] = {
+constexpr Rgb kStaticColours[] = {
     {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
     {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
     {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
@@ -21,30 +19,30 @@ constexpr Rgb StaticColours[] = {
 // Five levels a channel: 125 cells with the static colours, leaving the map
 // room for the window manager and other programs (a window manager that
 // finds the map full may not draw at all).
-constexpr int CubeLevels = 5;
+constexpr int kCubeLevels = 5;
 // A finer grey ramp besides: black-and-white photographs need it most.
-constexpr int GreyLevels = 17;
+constexpr int kGreyLevels = 17;
 
 int CubeLevel(int step) {
-    return step * 255 / (CubeLevels - 1);
+    return step * 255 / (kCubeLevels - 1);
 }
 
 std::vector<Rgb> WantedColours() {
-    std::vector<Rgb> wanted(std::begin(StaticColours), std::end(StaticColours));
-    for (int r = 0; r < CubeLevels; ++r) {
-        for (int g = 0; g < CubeLevels; ++g) {
-            for (int b = 0; b < CubeLevels; ++b) {
-                const bool corner = (r == 0 || r == CubeLevels - 1) &&
-                                    (g == 0 || g == CubeLevels - 1) &&
-                                    (b == 0 || b == CubeLevels - 1);
+    std::vector<Rgb> wanted(std::begin(kStaticColours), std::end(kStaticColours));
+    for (int r = 0; r < kCubeLevels; ++r) {
+        for (int g = 0; g < kCubeLevels; ++g) {
+            for (int b = 0; b < kCubeLevels; ++b) {
+                const bool corner = (r == 0 || r == kCubeLevels - 1) &&
+                                    (g == 0 || g == kCubeLevels - 1) &&
+                                    (b == 0 || b == kCubeLevels - 1);
                 if (!corner) {
                     wanted.push_back({CubeLevel(r), CubeLevel(g), CubeLevel(b)});
                 }
             }
         }
     }
-    for (int step = 1; step < GreyLevels - 1; ++step) {
-        const int grey = step * 255 / (GreyLevels - 1);
+    for (int step = 1; step < kGreyLevels - 1; ++step) {
+        const int grey = step * 255 / (kGreyLevels - 1);
         wanted.push_back({grey, grey, grey});
     }
     return wanted;
@@ -55,7 +53,7 @@ std::uint16_t Wide(int channel) {
 }
 } // namespace
 
-XcbPaletteColours::XcbPaletteColours(xcb_connection_t* connection, const xcb_screen_t& screen)
+XcbColormapCells::XcbColormapCells(xcb_connection_t* connection, const xcb_screen_t& screen)
     : connection_(connection), colormap_(screen.default_colormap) {
     nearest_.fill(-1);
     const std::vector<Rgb> wanted = WantedColours();
@@ -81,7 +79,7 @@ XcbPaletteColours::XcbPaletteColours(xcb_connection_t* connection, const xcb_scr
     }
 }
 
-XcbPaletteColours::~XcbPaletteColours() {
+XcbColormapCells::~XcbColormapCells() {
     std::vector<std::uint32_t> pixels;
     for (const Cell& cell : cells_) {
         pixels.push_back(cell.pixel);
@@ -90,7 +88,7 @@ XcbPaletteColours::~XcbPaletteColours() {
                     pixels.data());
 }
 
-std::uint8_t XcbPaletteColours::PixelFor(std::uint32_t rgb) {
+std::uint8_t XcbColormapCells::PixelFor(std::uint32_t rgb) {
     const int key =
         static_cast<int>(((rgb >> 9) & 0x7c00) | ((rgb >> 6) & 0x03e0) | ((rgb >> 3) & 0x001f));
     std::int16_t& known = nearest_[static_cast<std::size_t>(key)];
@@ -103,7 +101,7 @@ std::uint8_t XcbPaletteColours::PixelFor(std::uint32_t rgb) {
     return static_cast<std::uint8_t>(known);
 }
 
-std::uint8_t XcbPaletteColours::Nearest(int red, int green, int blue) const {
+std::uint8_t XcbColormapCells::Nearest(int red, int green, int blue) const {
     std::uint32_t best = cells_.front().pixel;
     int bestDistance = std::numeric_limits<int>::max();
     for (const Cell& cell : cells_) {
@@ -119,5 +117,3 @@ std::uint8_t XcbPaletteColours::Nearest(int red, int green, int blue) const {
     }
     return static_cast<std::uint8_t>(best);
 }
-
-#endif

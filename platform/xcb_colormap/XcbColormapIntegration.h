@@ -1,30 +1,33 @@
 #pragma once
 
-#ifndef _WIN32
-
 #include <qpa/qplatformintegration.h>
 
 #include <memory>
 
 #include <xcb/xcb.h>
 
-class XcbPaletteColours;
-class XcbPaletteNativeInterface;
+class XcbColormapCells;
+class XcbColormapNativeInterface;
 
 // Qt's own X11 integration, with one difference: windows paint through a
 // backing store that can reach a colour-mapped screen of 8 or fewer bits per
 // pixel, where Qt's own store has no image format. Everything else is Qt's.
-class XcbPaletteIntegration : public QPlatformIntegration {
+class XcbColormapIntegration : public QPlatformIntegration {
 public:
     // Takes over Qt's X11 integration.
-    explicit XcbPaletteIntegration(QPlatformIntegration* xcb);
-    ~XcbPaletteIntegration() override;
+    explicit XcbColormapIntegration(QPlatformIntegration* xcb);
+    ~XcbColormapIntegration() override;
 
+    // What differs from Qt's X11 integration.
+    QPlatformBackingStore* createPlatformBackingStore(QWindow* window) const override;
     bool hasCapability(Capability cap) const override;
+    QPlatformNativeInterface* nativeInterface() const override;
+    void destroy() override;
+
+    // Passed through unchanged (XcbColormapForwarders.cpp).
     QPlatformPixmap* createPlatformPixmap(QPlatformPixmap::PixelType type) const override;
     QPlatformWindow* createPlatformWindow(QWindow* window) const override;
     QPlatformWindow* createForeignWindow(QWindow* window, WId nativeHandle) const override;
-    QPlatformBackingStore* createPlatformBackingStore(QWindow* window) const override;
 #ifndef QT_NO_OPENGL
     QPlatformOpenGLContext* createPlatformOpenGLContext(QOpenGLContext* context) const override;
     QOpenGLContext::OpenGLModuleType openGLModuleType() override;
@@ -33,7 +36,6 @@ public:
     QPaintEngine* createImagePaintEngine(QPaintDevice* paintDevice) const override;
     QAbstractEventDispatcher* createEventDispatcher() const override;
     void initialize() override;
-    void destroy() override;
     QPlatformFontDatabase* fontDatabase() const override;
 #ifndef QT_NO_CLIPBOARD
     QPlatformClipboard* clipboard() const override;
@@ -45,7 +47,6 @@ public:
 #if QT_CONFIG(accessibility)
     QPlatformAccessibility* accessibility() const override;
 #endif
-    QPlatformNativeInterface* nativeInterface() const override;
     QPlatformServices* services() const override;
     QVariant styleHint(StyleHint hint) const override;
     Qt::WindowState defaultWindowState(Qt::WindowFlags flags) const override;
@@ -68,11 +69,9 @@ public:
 #endif
 
 private:
-    XcbPaletteColours& Colours() const;
+    XcbColormapCells& Cells() const;
 
     std::unique_ptr<QPlatformIntegration> xcb_;
-    std::unique_ptr<XcbPaletteNativeInterface> nativeInterface_;
-    mutable std::unique_ptr<XcbPaletteColours> colours_;
+    std::unique_ptr<XcbColormapNativeInterface> nativeInterface_;
+    mutable std::unique_ptr<XcbColormapCells> cells_;
 };
-
-#endif

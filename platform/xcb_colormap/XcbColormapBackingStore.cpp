@@ -1,8 +1,6 @@
-#include "platform/XcbPaletteBackingStore.h"
+#include "platform/xcb_colormap/XcbColormapBackingStore.h"
 
-#ifndef _WIN32
-
-#include "platform/XcbPaletteColours.h"
+#include "platform/xcb_colormap/XcbColormapCells.h"
 
 #include <QWindow>
 #include <algorithm>
@@ -15,35 +13,35 @@ int PaddedRowBytes(int width) {
 }
 } // namespace
 
-XcbPaletteBackingStore::XcbPaletteBackingStore(QWindow* window, xcb_connection_t* connection,
-                                               const xcb_screen_t& screen,
-                                               XcbPaletteColours& colours)
-    : QPlatformBackingStore(window), connection_(connection), screen_(screen), colours_(colours) {}
+XcbColormapBackingStore::XcbColormapBackingStore(QWindow* window, xcb_connection_t* connection,
+                                                 const xcb_screen_t& screen,
+                                                 XcbColormapCells& cells)
+    : QPlatformBackingStore(window), connection_(connection), screen_(screen), cells_(cells) {}
 
-XcbPaletteBackingStore::~XcbPaletteBackingStore() {
+XcbColormapBackingStore::~XcbColormapBackingStore() {
     if (gc_ != 0) {
         xcb_free_gc(connection_, gc_);
     }
 }
 
-void XcbPaletteBackingStore::resize(const QSize& size, const QRegion&) {
+void XcbColormapBackingStore::resize(const QSize& size, const QRegion&) {
     size_ = size;
 }
 
 // Qt repaints the whole window after a resize, so the old contents need not move over.
-void XcbPaletteBackingStore::beginPaint(const QRegion&) {
+void XcbColormapBackingStore::beginPaint(const QRegion&) {
     if (image_.size() != size_) {
         image_ = QImage(size_, QImage::Format_RGB32);
     }
 }
 
 // Qt gives each window a colour map of its own, empty; the shared default map
-// holds the palette and is always installed.
-void XcbPaletteBackingStore::UseSharedColormap(xcb_window_t window) {
+// holds the program's cells and is always installed.
+void XcbColormapBackingStore::UseSharedColormap(xcb_window_t window) {
     if (gcWindow_ == window) {
         return;
     }
-    const std::uint32_t colormap = colours_.Colormap();
+    const std::uint32_t colormap = cells_.Colormap();
     xcb_change_window_attributes(connection_, window, XCB_CW_COLORMAP, &colormap);
     if (gc_ != 0) {
         xcb_free_gc(connection_, gc_);
@@ -54,7 +52,7 @@ void XcbPaletteBackingStore::UseSharedColormap(xcb_window_t window) {
     gcWindow_ = window;
 }
 
-void XcbPaletteBackingStore::flush(QWindow* window, const QRegion& region, const QPoint& offset) {
+void XcbColormapBackingStore::flush(QWindow* window, const QRegion& region, const QPoint& offset) {
     if (image_.isNull() || window == nullptr) {
         return;
     }
@@ -70,8 +68,8 @@ void XcbPaletteBackingStore::flush(QWindow* window, const QRegion& region, const
     xcb_flush(connection_);
 }
 
-void XcbPaletteBackingStore::PutRect(xcb_window_t window, const QRect& source,
-                                     const QPoint& target) {
+void XcbColormapBackingStore::PutRect(xcb_window_t window, const QRect& source,
+                                      const QPoint& target) {
     const int rowBytes = PaddedRowBytes(source.width());
     // A request may carry only so many bytes; large areas go in bands of rows.
     const std::size_t requestBytes = std::size_t(xcb_get_maximum_request_length(connection_)) * 4;
@@ -86,7 +84,7 @@ void XcbPaletteBackingStore::PutRect(xcb_window_t window, const QRect& source,
                 source.left();
             std::uint8_t* out = band.data() + std::size_t(row) * rowBytes;
             for (int x = 0; x < source.width(); ++x) {
-                out[x] = colours_.PixelFor(line[x] & 0xffffffu);
+                out[x] = cells_.PixelFor(line[x] & 0xffffffu);
             }
         }
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_,
@@ -95,5 +93,3 @@ void XcbPaletteBackingStore::PutRect(xcb_window_t window, const QRect& source,
                       std::uint32_t(band.size()), band.data());
     }
 }
-
-#endif

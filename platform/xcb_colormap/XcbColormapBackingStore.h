@@ -1,23 +1,21 @@
 #pragma once
 
-#ifndef _WIN32
-
 #include <QImage>
 #include <qpa/qplatformbackingstore.h>
 
 #include <xcb/xcb.h>
 
-class XcbPaletteColours;
+class XcbColormapCells;
 
 // Qt's X11 backing store has no image format for an 8-bit colour-mapped
 // visual, so nothing could paint. This one paints into an ordinary 32-bit
 // image and, when the window is flushed, sends each pixel as the nearest
-// colour of the shared palette.
-class XcbPaletteBackingStore : public QPlatformBackingStore {
+// colour among the cells the program shares in the default colour map.
+class XcbColormapBackingStore : public QPlatformBackingStore {
 public:
-    XcbPaletteBackingStore(QWindow* window, xcb_connection_t* connection,
-                           const xcb_screen_t& screen, XcbPaletteColours& colours);
-    ~XcbPaletteBackingStore() override;
+    XcbColormapBackingStore(QWindow* window, xcb_connection_t* connection,
+                            const xcb_screen_t& screen, XcbColormapCells& cells);
+    ~XcbColormapBackingStore() override;
 
     QPaintDevice* paintDevice() override { return &image_; }
     QImage toImage() const override { return image_; }
@@ -31,11 +29,9 @@ private:
 
     xcb_connection_t* connection_;
     const xcb_screen_t& screen_;
-    XcbPaletteColours& colours_;
+    XcbColormapCells& cells_;
     xcb_gcontext_t gc_ = 0;
     xcb_window_t gcWindow_ = 0;
     QImage image_;
     QSize size_;
 };
-
-#endif

@@ -1,21 +1,24 @@
 #pragma once
 
-#ifndef _WIN32
-
 #include <QtGui/qguiapplication_platform.h>
 #include <qpa/qplatformnativeinterface.h>
 
-// The X11 native interface, passed through, for the palette integration. Qt's
+// The X11 native interface, passed through, for the colour-map integration. Qt's
 // own one answers the accessibility bus query by treating the application's
 // integration as its own class, which it is not here; that one query is
 // answered here instead.
-class XcbPaletteNativeInterface : public QPlatformNativeInterface,
-                                  public QNativeInterface::QX11Application {
+class XcbColormapNativeInterface : public QPlatformNativeInterface,
+                                   public QNativeInterface::QX11Application {
     Q_OBJECT
 public:
-    explicit XcbPaletteNativeInterface(QPlatformNativeInterface& xcb);
+    explicit XcbColormapNativeInterface(QPlatformNativeInterface& xcb);
 
+    // What differs from Qt's X11 native interface.
     void* nativeResourceForIntegration(const QByteArray& resource) override;
+    Display* display() const override;
+    xcb_connection_t* connection() const override;
+
+    // Passed through unchanged (XcbColormapForwarders.cpp).
     void* nativeResourceForContext(const QByteArray& resource, QOpenGLContext* context) override;
     void* nativeResourceForScreen(const QByteArray& resource, QScreen* screen) override;
     void* nativeResourceForWindow(const QByteArray& resource, QWindow* window) override;
@@ -42,14 +45,9 @@ public:
     void setWindowProperty(QPlatformWindow* window, const QString& name,
                            const QVariant& value) override;
 
-    Display* display() const override;
-    xcb_connection_t* connection() const override;
-
 private:
     QByteArray* AccessibilityBusAddress() const;
 
     QPlatformNativeInterface& xcb_;
     QNativeInterface::QX11Application* x11_;
 };
-
-#endif

@@ -1,14 +1,14 @@
 #pragma once
 
 // The screen's colour depth as the pictures see it. Whether pictures decode to
-// 8-bit palette bitmaps is decided once, at start; how a bitmap is stretched
-// follows the depth at each drawing.
-class PaletteScreen {
+// 8-bit bitmaps with a colour table is decided once, at start; how a bitmap is
+// stretched follows the depth at each drawing.
+class ColourMappedScreen {
 public:
     // Reads the screen's depth; call once after the application object exists
     // and before any picture decodes. Without it the first query decides.
     static void DecideAtStart();
-    // True when the screen had 8 or fewer bits per pixel at start.
+    // True when the screen was colour-mapped at start.
     static bool InUse();
     // Bits per pixel times colour planes, now.
     static int CurrentDepth();
