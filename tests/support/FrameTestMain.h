@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramStart.h"
+#include "app/TApplication.h"
 
 #include <QTest>
 
