@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <cstdio>
+#include <optional>
 
 namespace ProgramStart {
 
@@ -29,7 +30,7 @@ void ShowStartupFailureBox(const Exception& error) {
 } // namespace
 
 int RunInFrame(int& argc, char** argv, const FrameBody& body) {
-    // Qt reads these when its application object is made.
+    // Qt reads these when its application object is made, so they come first.
     if (const std::optional<Platform::StartFailure> failure = Platform::SetQtStartEnvironment()) {
         return ReportOnStandardError(*failure);
     }
@@ -44,6 +45,7 @@ int RunInFrame(int& argc, char** argv, const FrameBody& body) {
 int RunMainWindow(int& argc, char** argv, const MainWindowMaker& makeMainWindow,
                   const BeforeShow& beforeShow) {
     return RunInFrame(argc, argv, [&](TApplication& application) {
+        // The form reads its stored description as it is made.
         const bool made = ErrorBoundary::RunGuarded(
             [&] { application.AdoptMainWindow(*makeMainWindow()); }, &ShowStartupFailureBox);
         if (!made) {
