@@ -1,8 +1,8 @@
 #include "toolkit/Toolkit.h"
 
-#include "toolkit/Accessibility.h"
-#include "toolkit/ClassicLook.h"
-#include "toolkit/ColourMappedScreen.h"
+#include "toolkit/accessibility/Accessibility.h"
+#include "toolkit/look/ClassicLook.h"
+#include "toolkit/pictures/ColourMappedScreen.h"
 
 namespace Toolkit {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/ErrorBoundary.h"
+#include "toolkit/controls/ErrorBoundary.h"
 
 class QApplication;
 class QWidget;

@@ -6,8 +6,8 @@
 #include "tests/support/FrameTestMain.h"
 #include "tests/support/ModalBoxWatcher.h"
 #include "tests/support/ShownForm.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
+#include "toolkit/controls/TButton.h"
+#include "toolkit/controls/TEdit.h"
 
 #ifdef _WIN32
 #include "tests/support/UserDecimalSeparator.h"

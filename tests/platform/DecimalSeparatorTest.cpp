@@ -1,5 +1,5 @@
 #include "platform/DecimalSeparator.h"
-#include "toolkit/Utf16View.h"
+#include "toolkit/controls/Utf16View.h"
 
 #include <QString>
 #include <QTest>

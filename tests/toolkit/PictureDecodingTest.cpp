@@ -1,12 +1,12 @@
 #include "platform/Platform.h"
 #include "tests/toolkit/JpegFixtures.h"
-#include "toolkit/ColourMappedScreen.h"
-#include "toolkit/EJPEG.h"
-#include "toolkit/EReadError.h"
-#include "toolkit/FitPictureRect.h"
-#include "toolkit/PictureMemory.h"
-#include "toolkit/PictureRecord.h"
-#include "toolkit/TJPEGImage.h"
+#include "toolkit/pictures/ColourMappedScreen.h"
+#include "toolkit/pictures/EJPEG.h"
+#include "toolkit/pictures/EReadError.h"
+#include "toolkit/pictures/FitPictureRect.h"
+#include "toolkit/pictures/PictureMemory.h"
+#include "toolkit/pictures/PictureRecord.h"
+#include "toolkit/pictures/TJPEGImage.h"
 
 #include <QFile>
 #include <QPainter>
