@@ -19,6 +19,7 @@ build_packages=(
     qt6-base-dev libjpeg62-turbo-dev
     dpkg-dev                                        # dpkg-buildflags: Debian's hardening flags
     qt6-base-private-dev libxcb1-dev                # Qt's X11 integration for palette screens
+    libwayland-dev                                  # telling a Wayland compositor a box is modal
 )
 # Running it: the window font it substitutes by name.
 run_packages=(
