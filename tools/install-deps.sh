@@ -48,6 +48,7 @@ test_packages=(
     desktop-file-utils appstream lintian            # the package's validators
     qt6-translations-l10n                           # Qt's texts in the user's language
     weston qt6-wayland                              # the Wayland session tests
+    mutter kwin-wayland kwin-style-breeze           # ... under GNOME's and KDE's compositors
     libjpeg-turbo-progs                             # djpeg: the bitmaps they compare with
     wine64 xclip                                    # the Windows build's tests under Wine
 )
