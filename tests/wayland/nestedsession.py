@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from pixels import read_image
+from pixels import parse_ppm, read_image
 from westonsession import WaylandProgram
 from x11session import DEFAULT_TIMEOUT, Failure, ProcessOwner, Session as XSession, \
     _end_group, wait_until
@@ -129,10 +129,15 @@ class NestedCompositor(ProcessOwner):
         return "(see the screenshot)"
 
     def screenshot(self, keep_as=None):
-        """The X screen, which shows the compositor's output, in pixels."""
-        path = keep_as or os.path.join(self.runtime, "screen.png")
-        self.x.screenshot(path)
-        return read_image(path)
+        """The X screen, which shows the compositor's output, in pixels; kept
+        as a PNG file only when asked (encoding one takes a second)."""
+        if keep_as:
+            self.x.screenshot(keep_as)
+            return read_image(keep_as)
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                             env=self.x.env, capture_output=True, check=True,
+                             timeout=DEFAULT_TIMEOUT).stdout
+        return parse_ppm(ppm)
 
     # Input through the X server's pointer and keyboard ---------------------
 
