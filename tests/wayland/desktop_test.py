@@ -222,6 +222,18 @@ class KWin(DesktopCase):
 class WestonTitleBar(unittest.TestCase):
     """weston with a seat: the buttons of Qt's own title bar on the error box."""
 
+    def click_until(self, weston, x, y, what, probe, tries=3):
+        """Clicks until probe() holds: weston's X11 back end now and then
+        loses a click of xdotool's."""
+        for _ in range(tries - 1):
+            weston.click(x, y)
+            try:
+                return wait_until(what, probe, timeout=3)
+            except Failure:
+                pass
+        weston.click(x, y)
+        return wait_until(what, probe, timeout=10)
+
     def test_maximise_leaves_the_box_as_it_is(self):
         with Weston(backend="x11") as weston:
             program = weston.run(PROGRAM, protocol=True)
@@ -231,20 +243,22 @@ class WestonTitleBar(unittest.TestCase):
             weston.key("Tab", "Tab", "Tab", "Tab", "Tab", "Return")
             box = program.wait_view("mean")
             toplevel = wait_until("the box's title", lambda: program.toplevel("mean"))[0]
-            weston.click(box.box[2] + QT_MAXIMISE[0], box.box[1] + QT_MAXIMISE[1])
-            wait_until("the maximise request", lambda: sent(program, "xdg_toplevel",
-                                                            "set_maximized", toplevel))
+            self.click_until(weston, box.box[2] + QT_MAXIMISE[0], box.box[1] + QT_MAXIMISE[1],
+                             "the maximise request",
+                             lambda: sent(program, "xdg_toplevel", "set_maximized", toplevel))
             weston.settle(0.5)
             self.assertEqual([v.box for v in program.views() if v.title == "mean"], [box.box],
                              "the box keeps its place and size")
             # A click on OK repaints the button before the box closes.
-            weston.click((box.box[0] + box.box[2]) // 2, box.box[3] - 20)
-            wait_until("OK to close the box", lambda: sent(program, "xdg_toplevel", "destroy",
-                                                           toplevel), timeout=10)
+            self.click_until(weston, (box.box[0] + box.box[2]) // 2, box.box[3] - 20,
+                             "OK to close the box", lambda: program.process.poll() is not None or
+                             sent(program, "xdg_toplevel", "destroy", toplevel))
             self.assertIsNone(program.process.poll(), program.output()[-2000:])
             self.assertNotIn("fatal error", program.output())
             self.assertEqual([v for v in program.views() if v.title == "mean"], [])
-            weston.click(view.box[2] - 18, view.box[1] + 14)
+            self.click_until(weston, view.box[2] + QT_CLOSE[0], view.box[1] + QT_CLOSE[1],
+                             "the close button to end the program",
+                             lambda: program.process.poll() is not None)
             program.expect_exit(0)
 
 
