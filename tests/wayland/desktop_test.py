@@ -143,7 +143,7 @@ class Mutter(DesktopCase):
     def test_error_box_opens_over_its_owner(self):
         self.start()
         self.open_error_box()
-        box = wait_until("the error box over the main window", lambda: self.box_over_the_window(
+        wait_until("the error box over the main window", lambda: self.box_over_the_window(
             keep_screenshot("mutter-error-box.png")), timeout=10)
         self.assert_box_closes_with_return()
 
