@@ -19,6 +19,7 @@ build_packages=(
     qt6-base-dev libjpeg62-turbo-dev
     dpkg-dev                                        # dpkg-buildflags: Debian's hardening flags
     qt6-base-private-dev libxcb1-dev                # the plugin for colour-mapped X screens
+    libwayland-dev                                  # telling a Wayland compositor a box is modal
 )
 # Running it: the window font it substitutes by name.
 run_packages=(
@@ -47,6 +48,7 @@ test_packages=(
     desktop-file-utils appstream lintian            # the package's validators
     qt6-translations-l10n                           # Qt's texts in the user's language
     weston qt6-wayland                              # the Wayland session tests
+    mutter kwin-wayland kwin-style-breeze           # ... under GNOME's and KDE's compositors
     libjpeg-turbo-progs                             # djpeg: the bitmaps they compare with
     wine64 xclip                                    # the Windows build's tests under Wine
 )
