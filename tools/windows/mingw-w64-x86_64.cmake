@@ -25,6 +25,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Executables built here run on the host under Wine: tests, and the tools
-# the build itself runs.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
+# The tests run on the host under Wine, in a Wine prefix of the build folder's
+# own: each build folder is its own Windows desktop, with its own wineserver.
+# (The generators the build runs are built for the host: cmake/Generators.cmake.)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run --prefix
+    ${CMAKE_BINARY_DIR}/wineprefix)
