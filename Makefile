@@ -39,19 +39,13 @@ $(ASAN_BUILD)/CMakeCache.txt: CMakePresets.json
 build-asan: deps-test $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build --preset asan -j $(JOBS)
 
-# The Windows program, cross-built with MinGW-w64 into $(WIN_BUILD)/. The first
-# run builds libjpeg-turbo and Qt for Windows into ~/.cache/mean-windows.
+# The Windows program, cross-built with MinGW-w64 into $(WIN_BUILD)/ (the
+# windows preset). The first run builds libjpeg-turbo and Qt for Windows into
+# ~/.cache/mean-windows; configuring each time hands the build that folder.
 windows: deps-windows
 	@prefix=$$(JOBS=$(JOBS) tools/windows/build-deps.sh) && \
-	if ! grep -qxF "MEAN_WINDOWS_PREFIX:UNINITIALIZED=$$prefix" $(WIN_BUILD)/CMakeCache.txt \
-	        2>/dev/null; then \
-	    rm -rf $(WIN_BUILD)/CMakeCache.txt $(WIN_BUILD)/CMakeFiles && \
-	    cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
-	        -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-w64-x86_64.cmake \
-	        -DMEAN_WINDOWS_PREFIX="$$prefix" -DCMAKE_PREFIX_PATH="$$prefix" \
-	        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake; \
-	fi && \
-	cmake --build $(WIN_BUILD) -j $(JOBS)
+	MEAN_WINDOWS_PREFIX="$$prefix" cmake --preset windows $(CMAKE_GEN) >/dev/null
+	cmake --build --preset windows -j $(JOBS)
 
 run: build
 	@tools/run.sh $(BUILD)/mean
@@ -68,9 +62,10 @@ test-normal: deps-test build
 test-asan: deps-test build-asan
 	ctest --preset asan -j $(JOBS)
 
-# The Windows tests run one at a time under Wine (they share one Windows desktop).
+# The Windows tests run one at a time under Wine (the build folder's Wine prefix
+# is one Windows desktop).
 test-windows: deps-test windows
-	cd $(WIN_BUILD) && ctest --output-on-failure -L wine
+	ctest --preset windows
 
 bench: build
 	@tools/bench.sh $(BUILD)
