@@ -56,7 +56,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${notices} DESTINATION .)
 
 # The licence texts, as the Debian packages on the build machine carry them
-# (a .txt name, so that a double click opens them on Windows).
+# (a .txt name, so that a double click opens them on Windows), and the scripts
+# that built Qt from its source, which the LGPL counts as part of that source.
 set(windows_licences
     "/usr/share/common-licenses/LGPL-3|LGPL-3.txt"
     "/usr/share/common-licenses/GPL-3|GPL-3.txt"
@@ -66,7 +67,8 @@ set(windows_licences
     "/usr/share/doc/mingw-w64-x86-64-dev/copyright|MinGW-w64.txt"
     "${PROJECT_SOURCE_DIR}/packaging/windows/licenses/libjpeg-turbo-LICENSE.md|libjpeg-turbo-LICENSE.md.txt"
     "${PROJECT_SOURCE_DIR}/packaging/windows/licenses/libjpeg-turbo-README.ijg|libjpeg-turbo-README.ijg.txt"
-    "${PROJECT_SOURCE_DIR}/tools/windows/build-deps.sh|build-deps.sh")
+    "${PROJECT_SOURCE_DIR}/tools/windows/build-deps.sh|build-deps.sh"
+    "${PROJECT_SOURCE_DIR}/tools/windows/mingw-w64-x86_64.cmake|mingw-w64-x86_64.cmake")
 foreach(pair IN LISTS windows_licences)
     string(REPLACE "|" ";" pair ${pair})
     list(GET pair 0 source)

@@ -155,7 +155,9 @@ class ZipTest(unittest.TestCase):
         self.assertGreater(len(named), 5)
         for name in named:
             self.assertIn("licenses/" + name, files)
-        for name in files:
+        # Nothing of the build folder but the program's share; licenses/ holds
+        # the scripts that built Qt, as its source.
+        for name in files - {name for name in files if name.startswith("licenses/")}:
             self.assertNotRegex(name, r"(?i)(_test\.exe|Qt6Test|imageformats/|\.a$|\.o$|"
                                 r"\.obj$|CMake|\.cmake$|\.pdb$)", "a file of the build")
 
