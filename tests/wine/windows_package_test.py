@@ -1,23 +1,26 @@
 """The two downloads of the Windows program as a user meets them, each under
-Wine in a fresh prefix of its own: the installer, run with /S, puts the runtime
-folder into Program Files with a Start-menu shortcut and an entry under
-Add/Remove Programs, the installed mean.exe shows Form1 and computes a mean,
-and the silent uninstall takes away every file, shortcut and key it made; the
-zip, unpacked alone, holds one folder that runs as it is.
+Wine in a fresh prefix of its own: the installer shows the licence and installs
+through its pages; run with /S, it puts the runtime folder into Program Files
+with a Start-menu shortcut and an entry under Add/Remove Programs, the
+installed mean.exe shows Form1 and computes a mean, and the silent uninstall
+takes away every file, shortcut and key it made; the zip, unpacked alone, holds
+one folder that runs as it is.
 
-usage: windows_package_test.py WINE_RUN OBJDUMP MEAN_EXE ZIP INSTALLER APP_ID VERSION
-                               PUBLISHER WORK_FOLDER [unittest arguments]"""
+usage: windows_package_test.py WINE_RUN OBJDUMP MEAN_EXE ZIP INSTALLER LICENSE APP_ID
+                               VERSION PUBLISHER WORK_FOLDER [unittest arguments]"""
 
 import os
 import re
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import mean_exe_test  # noqa: E402
+from mean_exe_test import Session, wait_until  # noqa: E402
 
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
 UNINSTALL_KEYS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -28,7 +31,8 @@ PROGRAM_FILES = ["mean.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "lib
                  "translations/qtbase_uk.qm", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt",
                  "licenses/LGPL-3.txt", "licenses/GPL-3.txt"]
 
-WINE_RUN = OBJDUMP = MEAN_EXE = ZIP = INSTALLER = APP_ID = VERSION = PUBLISHER = WORK = None
+WINE_RUN = OBJDUMP = MEAN_EXE = ZIP = INSTALLER = LICENSE = APP_ID = VERSION = PUBLISHER = None
+WORK = None
 
 
 class Prefix:
@@ -184,6 +188,51 @@ class ZipTest(unittest.TestCase):
 
 
 class InstallerTest(unittest.TestCase):
+    def test_installs_through_its_pages(self):
+        prefix = Prefix("installer-pages")
+        with Session("1024x768") as session:
+            env = dict(session.env, MEAN_WINEPREFIX=prefix.path,
+                       MEAN_WINE_DISPLAY=session.display)
+            setup = subprocess.Popen([WINE_RUN, INSTALLER], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, start_new_session=True)
+            try:
+                window = wait_until("the installer's window", lambda: next(
+                    (w for w in session.client_list()
+                     if (session.text_property(w, "_NET_WM_NAME") or "").strip() ==
+                     f"mean {VERSION} Setup"), None), mean_exe_test.START_TIMEOUT)
+                session.activate(window)
+                wait_until("the installer to be active",
+                           lambda: session.active_window() == window)
+                # The first page: the licence, in the box across its middle.
+                x, y, width, height = session.client_geometry(window)
+                subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"],
+                               env=session.env, check=True)
+                session.xdotool("mousemove", str(x + width // 2), str(y + height // 2 - 10),
+                                "click", "1")
+                session.key(window, "ctrl+a", "ctrl+c")
+                with open(LICENSE) as f:
+                    licence = f.read()
+                wait_until("the licence on the clipboard", lambda: subprocess.run(
+                    ["xclip", "-selection", "clipboard", "-o"], env=session.env,
+                    capture_output=True, text=True).stdout.split() == licence.split())
+                # I Agree, then Install on the folder's page, then Finish once done.
+                session.key(window, "alt+a")
+                time.sleep(1)
+                session.key(window, "Return")
+                wait_until("the shortcut, made last", lambda: os.path.exists(
+                    prefix.unix_path(*START_MENU, "mean.lnk")), 120)
+                time.sleep(1)
+                session.key(window, "Return")
+                self.assertEqual(setup.wait(60), 0)
+            finally:
+                if setup.poll() is None:
+                    os.killpg(setup.pid, 15)
+                    setup.wait()
+        prefix.wait()
+        self.assertTrue(os.path.isfile(prefix.unix_path("drive_c", "Program Files", "mean",
+                                                         "mean.exe")))
+        prefix.remove()
+
     def test_silent_install_and_uninstall(self):
         prefix = Prefix("installer")
         before_files, before_registry = prefix.files(), prefix.registry_text()
@@ -247,7 +296,8 @@ class InstallerTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    (WINE_RUN, OBJDUMP, MEAN_EXE, ZIP, INSTALLER, APP_ID, VERSION, PUBLISHER,
-     WORK) = sys.argv[1:10]
+    (WINE_RUN, OBJDUMP, MEAN_EXE, ZIP, INSTALLER, LICENSE, APP_ID, VERSION, PUBLISHER,
+     WORK) = sys.argv[1:11]
+    WORK = os.path.abspath(WORK)
     os.makedirs(WORK, exist_ok=True)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[10:], verbosity=2)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[11:], verbosity=2)
