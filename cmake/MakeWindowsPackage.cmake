@@ -1,7 +1,7 @@
 # Makes the zip and the installer of the Windows program from a fresh stripped
 # install; run by the windows_package target (cmake/WindowsPackage.cmake), which
 # passes BUILD_DIR, NAME, ZIP, INSTALLER, NSIS_SCRIPT, VERSION, APP_ID,
-# PUBLISHER and ICON.
+# PUBLISHER, COPYRIGHT and ICON.
 find_program(MAKENSIS makensis)
 if(NOT MAKENSIS)
     message(FATAL_ERROR "makensis was not found (tools/install-deps.sh windows_package installs nsis)")
@@ -60,6 +60,7 @@ file(WRITE ${work}/LICENSE-page.txt "${licence}")
 
 execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
                         -DVERSION=${VERSION} -DAPP_ID=${APP_ID} -DPUBLISHER=${PUBLISHER}
+                        -DCOPYRIGHT=${COPYRIGHT}
                         -DSTAGE=${stage} -DOUTFILE=${INSTALLER} -DICON=${ICON}
                         -DUNINSTALL_FILES=${work}/uninstall-files.nsh -DSIZE_KIB=${kib}
                         -DLICENSE_PAGE=${work}/LICENSE-page.txt

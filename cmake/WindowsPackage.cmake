@@ -14,6 +14,7 @@ add_custom_target(windows_package
             -DVERSION=${PROJECT_VERSION}
             -DAPP_ID=${MEAN_APP_ID}
             -DPUBLISHER=${MEAN_DEVELOPERS}
+            -DCOPYRIGHT=${MEAN_COPYRIGHT}
             -DICON=${PROJECT_SOURCE_DIR}/assets/mean.ico
             -P ${CMAKE_CURRENT_LIST_DIR}/MakeWindowsPackage.cmake
     BYPRODUCTS ${MEAN_WINDOWS_ZIP} ${MEAN_WINDOWS_INSTALLER}

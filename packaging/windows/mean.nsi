@@ -1,8 +1,8 @@
 ; The installer of the Windows program: per machine, into Program Files, with a
 ; Start-menu shortcut and an entry under Add/Remove Programs; /S installs and
 ; uninstalls without asking. cmake/MakeWindowsPackage.cmake defines VERSION,
-; APP_ID, PUBLISHER, STAGE (the runtime folder), OUTFILE, ICON, UNINSTALL_FILES,
-; SIZE_KIB and LICENSE_PAGE.
+; APP_ID, PUBLISHER, COPYRIGHT, STAGE (the runtime folder), OUTFILE, ICON,
+; UNINSTALL_FILES, SIZE_KIB and LICENSE_PAGE.
 
 ; The default x86 stub needs a 32-bit Windows (or Wine) to run at all.
 Target amd64-unicode
@@ -33,7 +33,7 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) The ${PUBLISHER}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${COPYRIGHT}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
