@@ -8,8 +8,9 @@ WIN_BUILD  := build-windows
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps deps-package deps-test deps-windows build build-asan windows run package test \
-        test-normal test-asan test-windows bench assets format clean
+.PHONY: all deps deps-package deps-test deps-windows deps-windows-package build build-asan \
+        windows windows-package run package test test-normal test-asan test-windows bench \
+        assets format clean
 
 all: build
 
@@ -20,10 +21,13 @@ deps-package:
 	@tools/install-deps.sh build run package
 
 deps-test:
-	@tools/install-deps.sh build run package test windows
+	@tools/install-deps.sh build run package test windows windows_package
 
 deps-windows:
 	@tools/install-deps.sh build windows
+
+deps-windows-package:
+	@tools/install-deps.sh build windows windows_package
 
 # Configured again when the presets change, so an old build folder takes them.
 $(BUILD)/CMakeCache.txt: CMakePresets.json
@@ -47,6 +51,11 @@ windows: deps-windows
 	MEAN_WINDOWS_PREFIX="$$prefix" cmake --preset windows $(CMAKE_GEN) >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
+# What a Windows user downloads, in $(WIN_BUILD)/: mean-<version>-win64.zip (the
+# runtime folder) and mean-<version>-win64-setup.exe (its installer).
+windows-package: deps-windows-package windows
+	cmake --build $(WIN_BUILD) --target windows_package
+
 run: build
 	@tools/run.sh $(BUILD)/mean
 
@@ -63,8 +72,8 @@ test-asan: deps-test build-asan
 	ctest --preset asan -j $(JOBS)
 
 # The Windows tests run one at a time under Wine (the build folder's Wine prefix
-# is one Windows desktop).
-test-windows: deps-test windows
+# is one Windows desktop). Among them are the zip's and the installer's.
+test-windows: deps-test windows-package
 	ctest --preset windows
 
 bench: build

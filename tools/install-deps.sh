@@ -5,7 +5,8 @@
 #   tools/install-deps.sh build run          # make run
 #   tools/install-deps.sh build run package  # make package
 #   tools/install-deps.sh build windows      # make windows
-#   tools/install-deps.sh build run package test windows   # make test
+#   tools/install-deps.sh build windows windows_package    # make windows-package
+#   tools/install-deps.sh build run package test windows windows_package   # make test
 #
 # Each purpose is a plain list below, one line per reason: add a line where a
 # new test or tool needs a package; a new purpose is a new <name>_packages list.
@@ -51,11 +52,17 @@ test_packages=(
     mutter kwin-wayland kwin-style-breeze           # ... under GNOME's and KDE's compositors
     libjpeg-turbo-progs                             # djpeg: the bitmaps they compare with
     wine64 xclip                                    # the Windows build's tests under Wine
+    icoutils                                        # wrestool: the resources in mean.exe
 )
 # `make windows`: the cross compiler, and nasm for libjpeg-turbo's SIMD code
 # (dpkg-dev, for apt-get source, comes with building).
 windows_packages=(
     g++-mingw-w64-x86-64-posix nasm ninja-build
+    qt6-translations-l10n                           # Qt's texts, shipped in translations/
+)
+# `make windows-package`: the installer's maker.
+windows_package_packages=(
+    nsis
 )
 # Locales a purpose generates, as <name>_locales.
 test_locales=(uk_UA.UTF-8 de_DE.UTF-8 ps_AF.UTF-8)
