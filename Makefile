@@ -8,8 +8,9 @@ WIN_BUILD  := build-windows
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps deps-package deps-test deps-windows build build-asan windows run package test \
-        test-normal test-asan test-windows bench assets format clean
+.PHONY: all deps deps-package deps-test deps-windows deps-windows-package build build-asan \
+        windows windows-package run package test test-normal test-asan test-windows bench \
+        assets format clean
 
 all: build
 
@@ -20,10 +21,13 @@ deps-package:
 	@tools/install-deps.sh build run package
 
 deps-test:
-	@tools/install-deps.sh build run package test windows
+	@tools/install-deps.sh build run package test windows windows_package
 
 deps-windows:
 	@tools/install-deps.sh build windows
+
+deps-windows-package:
+	@tools/install-deps.sh build windows windows_package
 
 # Configured again when the presets change, so an old build folder takes them.
 $(BUILD)/CMakeCache.txt: CMakePresets.json
@@ -39,19 +43,18 @@ $(ASAN_BUILD)/CMakeCache.txt: CMakePresets.json
 build-asan: deps-test $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build --preset asan -j $(JOBS)
 
-# The Windows program, cross-built with MinGW-w64 into $(WIN_BUILD)/. The first
-# run builds libjpeg-turbo and Qt for Windows into ~/.cache/mean-windows.
+# The Windows program, cross-built with MinGW-w64 into $(WIN_BUILD)/ (the
+# windows preset). The first run builds libjpeg-turbo and Qt for Windows into
+# ~/.cache/mean-windows; configuring each time hands the build that folder.
 windows: deps-windows
 	@prefix=$$(JOBS=$(JOBS) tools/windows/build-deps.sh) && \
-	if ! grep -qxF "MEAN_WINDOWS_PREFIX:UNINITIALIZED=$$prefix" $(WIN_BUILD)/CMakeCache.txt \
-	        2>/dev/null; then \
-	    rm -rf $(WIN_BUILD)/CMakeCache.txt $(WIN_BUILD)/CMakeFiles && \
-	    cmake -S . -B $(WIN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
-	        -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-w64-x86_64.cmake \
-	        -DMEAN_WINDOWS_PREFIX="$$prefix" -DCMAKE_PREFIX_PATH="$$prefix" \
-	        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake; \
-	fi && \
-	cmake --build $(WIN_BUILD) -j $(JOBS)
+	MEAN_WINDOWS_PREFIX="$$prefix" cmake --preset windows $(CMAKE_GEN) >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+
+# What a Windows user downloads, in $(WIN_BUILD)/: mean-<version>-win64.zip (the
+# runtime folder) and mean-<version>-win64-setup.exe (its installer).
+windows-package: deps-windows-package windows
+	cmake --build $(WIN_BUILD) --target windows_package
 
 run: build
 	@tools/run.sh $(BUILD)/mean
@@ -68,9 +71,10 @@ test-normal: deps-test build
 test-asan: deps-test build-asan
 	ctest --preset asan -j $(JOBS)
 
-# The Windows tests run one at a time under Wine (they share one Windows desktop).
-test-windows: deps-test windows
-	cd $(WIN_BUILD) && ctest --output-on-failure -L wine
+# The Windows tests run one at a time under Wine (the build folder's Wine prefix
+# is one Windows desktop). Among them are the zip's and the installer's.
+test-windows: deps-test windows-package
+	ctest --preset windows
 
 bench: build
 	@tools/bench.sh $(BUILD)

@@ -1,6 +1,6 @@
 #include "app/GuardedApplication.h"
 
-#include "toolkit/ErrorBoundary.h"
+#include "toolkit/controls/ErrorBoundary.h"
 
 TitleAsProgramName::TitleAsProgramName(const QString& title)
     : name(title.toLocal8Bit()), qtArgv{name.data(), nullptr} {}

@@ -5,7 +5,7 @@
 #include "app/TApplication.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/Platform.h"
-#include "toolkit/ErrorBoundary.h"
+#include "toolkit/controls/ErrorBoundary.h"
 
 #include <QWidget>
 #include <cstdio>

@@ -3,8 +3,8 @@
 // floor), both into fresh memory, in alternating order.
 // Usage: bench_decode <rounds> file.jpg...; prints "<file> <round> <ours ms> <floor ms>".
 #include "bench/MonotonicClock.h"
-#include "toolkit/ColourMappedScreen.h"
-#include "toolkit/TJPEGImage.h"
+#include "toolkit/pictures/ColourMappedScreen.h"
+#include "toolkit/pictures/TJPEGImage.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,8 +6,8 @@
 #include "bench/PaintedMoment.h"
 #include "bench/RepaintTiming.h"
 #include "main_window/TForm1.h"
-#include "toolkit/TImage.h"
-#include "toolkit/TJPEGImage.h"
+#include "toolkit/controls/TImage.h"
+#include "toolkit/pictures/TJPEGImage.h"
 
 #include <QEvent>
 #include <QScrollArea>

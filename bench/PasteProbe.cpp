@@ -2,7 +2,7 @@
 // of a 1 MiB text, each over the whole text before it, against that text set at
 // once (which leaves no undo history). Usage: bench_paste; prints
 // "pasted_MB set_MB".
-#include "toolkit/TEdit.h"
+#include "toolkit/controls/TEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,10 +6,10 @@
 #include "main_window/MeanValues.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/Platform.h"
-#include "toolkit/DfmParser.h"
-#include "toolkit/EParserError.h"
-#include "toolkit/FormReader.h"
-#include "toolkit/Utf16View.h"
+#include "toolkit/controls/Utf16View.h"
+#include "toolkit/description/DfmParser.h"
+#include "toolkit/description/EParserError.h"
+#include "toolkit/description/FormReader.h"
 
 #include <QResource>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "toolkit/Events.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
-#include "toolkit/TForm.h"
-#include "toolkit/TImage.h"
-#include "toolkit/TLabel.h"
+#include "toolkit/controls/Events.h"
+#include "toolkit/controls/TButton.h"
+#include "toolkit/controls/TEdit.h"
+#include "toolkit/controls/TForm.h"
+#include "toolkit/controls/TImage.h"
+#include "toolkit/controls/TLabel.h"
 
 // The main window: four pictures that name themselves when pressed, four number
 // boxes and the button that writes their mean into the fifth.

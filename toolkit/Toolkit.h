@@ -5,7 +5,7 @@
 // look, whether pictures decode for a colour-mapped screen, the components'
 // accessibility, the reporter of errors that escape a component's handling),
 // and what screen readers are told when a modal box blocks a window.
-#include "toolkit/Accessibility.h"
-#include "toolkit/ClassicLook.h"
-#include "toolkit/ColourMappedScreen.h"
-#include "toolkit/ErrorBoundary.h"
+#include "toolkit/accessibility/Accessibility.h"
+#include "toolkit/controls/ErrorBoundary.h"
+#include "toolkit/look/ClassicLook.h"
+#include "toolkit/pictures/ColourMappedScreen.h"

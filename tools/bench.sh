@@ -19,32 +19,24 @@ rounds=${BENCH_ROUNDS:-21}
 cpus=${BENCH_CPUS:-2,3}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench="$build/bench"
-. "$root/tools/virtual-desktop.sh"
 pictures=(portrait crystals penguins computer)
 
 cmake --build "$build" --target bench_all -j "${JOBS:-4}" >/dev/null
 
 work=$(mktemp -d)
-x_pids=()
-cleanup() {
-    for pid in "${x_pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 export QT_ENABLE_HIGHDPI_SCALING=0
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-pinned() {
-    if command -v taskset >/dev/null; then
-        taskset -c "$cpus" "$@"
-    else
-        "$@"
-    fi
-}
+pinned=()
+if command -v taskset >/dev/null; then
+    pinned=(taskset -c "$cpus")
+fi
+# The X server the X11 figures are taken on: Xvfb with openbox, for the
+# measurement only.
+on_x_desktop=(/usr/bin/python3 "$root/tests/x11/x11session.py" --screen 1280x1024x24 --)
 
 # Statistics over the runner's lines "<name> <round> <values...>".
 # values FILE NAME COLUMN: median [min-max] of that column.
@@ -83,9 +75,11 @@ verdict() {
         printf "goal <= %s: %s (%.2f of the goal)", goal, m <= goal ? "met" : "MISSED", m / goal }'
 }
 
+# startup_figures RAW WHERE [COMMAND THE MEASUREMENT RUNS UNDER ...]
 startup_figures() {
     local raw=$1 where=$2
-    pinned "$bench/bench_exec" "$rounds" \
+    shift 2
+    "$@" "${pinned[@]}" "$bench/bench_exec" "$rounds" \
         -- program "$bench/bench_first_paint" \
         -- floor "$bench/bench_floor_window" \
         -- text "$bench/bench_text_window" >"$raw"
@@ -110,7 +104,7 @@ decode_figures() {
     for picture in "${pictures[@]}"; do
         files+=("$root/assets/$picture.jpg")
     done
-    pinned "$bench/bench_decode" "$rounds" "${files[@]}" >"$raw"
+    "${pinned[@]}" "$bench/bench_decode" "$rounds" "${files[@]}" >"$raw"
     echo "== decode, ours against a plain libjpeg loop in the same process, fresh memory"
     for picture in "${pictures[@]}"; do
         local file=$root/assets/$picture.jpg
@@ -126,7 +120,7 @@ decode_figures() {
 # million pixels from 1x to 4x and from 4x to 16x; linear growth keeps both alike.
 growth_figures() {
     local raw=$work/growth
-    pinned "$bench/bench_exec" "$rounds" \
+    "${pinned[@]}" "$bench/bench_exec" "$rounds" \
         -- program1 "$bench/bench_first_paint" -- program4 "$bench/bench_first_paint_4x" \
         -- program16 "$bench/bench_first_paint_16x" -- floor1 "$bench/bench_floor_window" \
         -- floor4 "$bench/bench_floor_window_4x" -- floor16 "$bench/bench_floor_window_16x" >"$raw"
@@ -159,10 +153,7 @@ echo "pinned to processors $cpus; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 export QT_QPA_PLATFORM=offscreen
 startup_figures "$work/offscreen" offscreen
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
-    start_virtual_desktop 1280x1024x24 "$work"
-    x_pids+=("${desktop_pids[@]}")
-    QT_QPA_PLATFORM=xcb startup_figures "$work/x11" "X server (Xvfb $DISPLAY, openbox)"
-    QT_QPA_PLATFORM=offscreen
+    QT_QPA_PLATFORM=xcb startup_figures "$work/x11" "X server (Xvfb, openbox)" "${on_x_desktop[@]}"
 else
     echo "== X server: Xvfb and openbox are needed; not measured"
 fi

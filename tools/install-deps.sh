@@ -5,7 +5,8 @@
 #   tools/install-deps.sh build run          # make run
 #   tools/install-deps.sh build run package  # make package
 #   tools/install-deps.sh build windows      # make windows
-#   tools/install-deps.sh build run package test windows   # make test
+#   tools/install-deps.sh build windows windows_package    # make windows-package
+#   tools/install-deps.sh build run package test windows windows_package   # make test
 #
 # Each purpose is a plain list below, one line per reason: add a line where a
 # new test or tool needs a package; a new purpose is a new <name>_packages list.
@@ -19,6 +20,7 @@ build_packages=(
     qt6-base-dev libjpeg62-turbo-dev
     dpkg-dev                                        # dpkg-buildflags: Debian's hardening flags
     qt6-base-private-dev libxcb1-dev                # the plugin for colour-mapped X screens
+    libwayland-dev                                  # telling a Wayland compositor a box is modal
 )
 # Running it: the window font it substitutes by name.
 run_packages=(
@@ -47,13 +49,20 @@ test_packages=(
     desktop-file-utils appstream lintian            # the package's validators
     qt6-translations-l10n                           # Qt's texts in the user's language
     weston qt6-wayland                              # the Wayland session tests
+    mutter kwin-wayland kwin-style-breeze           # ... under GNOME's and KDE's compositors
     libjpeg-turbo-progs                             # djpeg: the bitmaps they compare with
     wine64 xclip                                    # the Windows build's tests under Wine
+    icoutils                                        # wrestool: the resources in mean.exe
 )
 # `make windows`: the cross compiler, and nasm for libjpeg-turbo's SIMD code
 # (dpkg-dev, for apt-get source, comes with building).
 windows_packages=(
     g++-mingw-w64-x86-64-posix nasm ninja-build
+    qt6-translations-l10n                           # Qt's texts, shipped in translations/
+)
+# `make windows-package`: the installer's maker.
+windows_package_packages=(
+    nsis
 )
 # Locales a purpose generates, as <name>_locales.
 test_locales=(uk_UA.UTF-8 de_DE.UTF-8 ps_AF.UTF-8)

@@ -6,18 +6,18 @@ set -euo pipefail
 program=${1:-build/mean}
 screenshot=$(dirname "$program")/screenshot.png
 
-if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
-    exec "$program"
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ "${2:-}" != --on-virtual-desktop ]; then
+    if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+        exec "$program"
+    fi
+    # The virtual display and the screenshot need their own packages.
+    "$here/install-deps.sh" headless
+    # This script again, on a virtual desktop that ends with it.
+    exec /usr/bin/python3 "$here/../tests/x11/x11session.py" --screen 1024x768x24 -- \
+        "$0" "$program" --on-virtual-desktop
 fi
-
-# The virtual display and the screenshot need their own packages.
-"$(dirname "$0")/install-deps.sh" headless
-
-. "$(dirname "$0")/virtual-desktop.sh"
-work=$(mktemp -d)
-desktop_pids=()
-trap 'kill "${desktop_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-start_virtual_desktop 1024x768x24 "$work"
 
 "$program" &
 program_pid=$!

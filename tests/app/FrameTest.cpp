@@ -6,8 +6,8 @@
 #include "tests/support/FrameTestMain.h"
 #include "tests/support/ModalBoxWatcher.h"
 #include "tests/support/ModuleName.h"
-#include "toolkit/ErrorBoundary.h"
-#include "toolkit/TButton.h"
+#include "toolkit/controls/ErrorBoundary.h"
+#include "toolkit/controls/TButton.h"
 
 #include <QFile>
 #include <QIcon>

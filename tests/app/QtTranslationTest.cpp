@@ -3,6 +3,7 @@
 // Runs under uk_UA (see CMakeLists.txt) inside the program's application frame.
 #include "app/DesktopIntegration.h"
 #include "tests/support/FrameTestMain.h"
+#include "tests/support/SkipOrFailOnCi.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -43,7 +44,7 @@ private slots:
 
 void QtTranslationTest::editMenuFollowsTheUserLocale() {
     if (!QtTranslationInstalled(QStringLiteral("uk"))) {
-        QSKIP("Qt's Ukrainian translation is not installed (qt6-translations-l10n)");
+        SKIP_OR_FAIL_ON_CI("Qt's Ukrainian translation is not installed (qt6-translations-l10n)");
     }
     QCOMPARE(QLocale::system().name(), QStringLiteral("uk_UA"));
     const QStringList texts = EditMenuTexts();
@@ -71,7 +72,8 @@ void QtTranslationTest::editMenuForLocale() {
     QFETCH(QString, language);
     QFETCH(QString, undo);
     if (!language.isEmpty() && !QtTranslationInstalled(language)) {
-        QSKIP("Qt's translation for this language is not installed (qt6-translations-l10n)");
+        SKIP_OR_FAIL_ON_CI(
+            "Qt's translation for this language is not installed (qt6-translations-l10n)");
     }
     // The frame's own translator for the user's locale goes first, so that the
     // locale under test decides.

@@ -2,7 +2,7 @@
 #include "calc/FormatMean.h"
 #include "calc/MeanOfFour.h"
 #include "calc/ParseInteger.h"
-#include "toolkit/Utf16View.h"
+#include "toolkit/controls/Utf16View.h"
 
 #include <QString>
 #include <QTest>

@@ -3,10 +3,10 @@
 // fault must end as an error object (the start-up failure), never as a crash,
 // a hang or a leak.
 #include "base/Exception.h"
-#include "toolkit/DfmParser.h"
-#include "toolkit/EParserError.h"
-#include "toolkit/FormReader.h"
-#include "toolkit/TForm.h"
+#include "toolkit/controls/TForm.h"
+#include "toolkit/description/DfmParser.h"
+#include "toolkit/description/EParserError.h"
+#include "toolkit/description/FormReader.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Arbitrary bytes through the picture record reader and the JPEG decoder:
 // both passes must stay inside the data and leave nothing behind.
 #include "base/Exception.h"
-#include "toolkit/ColourMappedScreen.h"
-#include "toolkit/PictureRecord.h"
-#include "toolkit/TJPEGImage.h"
+#include "toolkit/pictures/ColourMappedScreen.h"
+#include "toolkit/pictures/PictureRecord.h"
+#include "toolkit/pictures/TJPEGImage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,11 +4,11 @@
 #include "tests/support/FrameTestMain.h"
 #include "tests/support/ModalBoxWatcher.h"
 #include "tests/support/ShownForm.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
-#include "toolkit/TImage.h"
-#include "toolkit/TJPEGImage.h"
-#include "toolkit/TLabel.h"
+#include "toolkit/controls/TButton.h"
+#include "toolkit/controls/TEdit.h"
+#include "toolkit/controls/TImage.h"
+#include "toolkit/controls/TLabel.h"
+#include "toolkit/pictures/TJPEGImage.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

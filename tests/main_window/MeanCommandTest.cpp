@@ -6,8 +6,9 @@
 #include "tests/support/FrameTestMain.h"
 #include "tests/support/ModalBoxWatcher.h"
 #include "tests/support/ShownForm.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
+#include "tests/support/SkipOrFailOnCi.h"
+#include "toolkit/controls/TButton.h"
+#include "toolkit/controls/TEdit.h"
 
 #ifdef _WIN32
 #include "tests/support/UserDecimalSeparator.h"
@@ -283,7 +284,7 @@ void MeanCommandTest::separatorFromLocale() {
     QFETCH(QByteArray, locale);
     QFETCH(QString, mean);
     if (std::setlocale(LC_ALL, locale.constData()) == nullptr) {
-        QSKIP("locale not generated on this machine (tools/install-deps.sh makes it)");
+        SKIP_OR_FAIL_ON_CI("locale not generated on this machine (tools/install-deps.sh makes it)");
     }
     qputenv("LC_ALL", locale);
     auto form = ShownForm();
@@ -329,7 +330,8 @@ void MeanCommandTest::announcementAffectsNextClickOnly() {
 #else
 void MeanCommandTest::announcementAffectsNextClickOnly() {
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        QSKIP("de_DE.UTF-8 not generated on this machine (tools/install-deps.sh makes it)");
+        SKIP_OR_FAIL_ON_CI(
+            "de_DE.UTF-8 not generated on this machine (tools/install-deps.sh makes it)");
     }
     std::setlocale(LC_ALL, "C");
     qputenv("LC_ALL", "C");

@@ -1,5 +1,6 @@
 #include "platform/DecimalSeparator.h"
-#include "toolkit/Utf16View.h"
+#include "tests/support/SkipOrFailOnCi.h"
+#include "toolkit/controls/Utf16View.h"
 
 #include <QString>
 #include <QTest>
@@ -168,7 +169,8 @@ void DecimalSeparatorTest::userLocale() {
     QFETCH(QString, separator);
     for (const QByteArray& name : {lcAll, lcNumeric, lang}) {
         if (!name.isEmpty() && !name.startsWith("xx_") && !LocaleInstalled(name)) {
-            QSKIP(qPrintable("locale " + name + " is not generated here (tools/install-deps.sh)"));
+            SKIP_OR_FAIL_ON_CI(
+                qPrintable("locale " + name + " is not generated here (tools/install-deps.sh)"));
         }
     }
     UseEnvironment(lcAll, lcNumeric, lang);
@@ -181,7 +183,7 @@ void DecimalSeparatorTest::userLocale() {
 void DecimalSeparatorTest::changeTakesEffectOnlyWhenReadAgain() {
     for (const char* name : {"uk_UA.UTF-8", "ps_AF.UTF-8"}) {
         if (!LocaleInstalled(name)) {
-            QSKIP(qPrintable(
+            SKIP_OR_FAIL_ON_CI(qPrintable(
                 QString("locale %1 is not generated here (tools/install-deps.sh)").arg(name)));
         }
     }

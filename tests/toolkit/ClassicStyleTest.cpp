@@ -1,7 +1,7 @@
-#include "toolkit/ClassicStyle.h"
-#include "toolkit/ClassicLook.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
+#include "toolkit/look/ClassicStyle.h"
+#include "toolkit/controls/TButton.h"
+#include "toolkit/controls/TEdit.h"
+#include "toolkit/look/ClassicLook.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,14 +1,14 @@
 // Reading stored window descriptions: the grammar, and the strictness of the
 // reader about what the components have.
-#include "toolkit/ClassicLook.h"
-#include "toolkit/DfmParser.h"
-#include "toolkit/EParserError.h"
-#include "toolkit/FormReader.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
-#include "toolkit/TForm.h"
-#include "toolkit/TImage.h"
-#include "toolkit/TLabel.h"
+#include "toolkit/controls/TButton.h"
+#include "toolkit/controls/TEdit.h"
+#include "toolkit/controls/TForm.h"
+#include "toolkit/controls/TImage.h"
+#include "toolkit/controls/TLabel.h"
+#include "toolkit/description/DfmParser.h"
+#include "toolkit/description/EParserError.h"
+#include "toolkit/description/FormReader.h"
+#include "toolkit/look/ClassicLook.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 // An edit's undo goes back one change, the last: each new change forgets the
 // ones before it, typing on stays one change, and moving the caret forgets nothing.
-#include "toolkit/TEdit.h"
+#include "toolkit/controls/TEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "tests/toolkit/JpegFixtures.h"
 
-#include "toolkit/PictureRecord.h"
+#include "toolkit/pictures/PictureRecord.h"
 
 #include <QFile>
 #include <QtEndian>

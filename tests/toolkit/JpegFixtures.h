@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/TGraphic.h"
+#include "toolkit/pictures/TGraphic.h"
 
 #include <QByteArray>
 #include <QImage>

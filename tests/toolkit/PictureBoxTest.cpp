@@ -1,10 +1,10 @@
 #include "tests/toolkit/JpegFixtures.h"
-#include "toolkit/ColourMappedScreen.h"
-#include "toolkit/EJPEG.h"
-#include "toolkit/ErrorBoundary.h"
-#include "toolkit/PictureMemory.h"
-#include "toolkit/TImage.h"
-#include "toolkit/TJPEGImage.h"
+#include "toolkit/controls/ErrorBoundary.h"
+#include "toolkit/controls/TImage.h"
+#include "toolkit/pictures/ColourMappedScreen.h"
+#include "toolkit/pictures/EJPEG.h"
+#include "toolkit/pictures/PictureMemory.h"
+#include "toolkit/pictures/TJPEGImage.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "platform/Platform.h"
 #include "tests/toolkit/JpegFixtures.h"
-#include "toolkit/ColourMappedScreen.h"
-#include "toolkit/EJPEG.h"
-#include "toolkit/EReadError.h"
-#include "toolkit/FitPictureRect.h"
-#include "toolkit/PictureMemory.h"
-#include "toolkit/PictureRecord.h"
-#include "toolkit/TJPEGImage.h"
+#include "toolkit/pictures/ColourMappedScreen.h"
+#include "toolkit/pictures/EJPEG.h"
+#include "toolkit/pictures/EReadError.h"
+#include "toolkit/pictures/FitPictureRect.h"
+#include "toolkit/pictures/PictureMemory.h"
+#include "toolkit/pictures/PictureRecord.h"
+#include "toolkit/pictures/TJPEGImage.h"
 
 #include <QFile>
 #include <QPainter>
@@ -55,7 +55,10 @@ private slots:
     void decodeEqualsLibjpeg_data();
     void decodeEqualsLibjpeg();
     void colourTableDecode();
+#ifdef __linux__
+    // Huge pages are a Linux matter here.
     void largeBitmapOnHugePageBoundary();
+#endif
     void failedDecodeIsRaisedOnce();
     void claimedSizeBeyondMemoryFailsOnce_data();
     void claimedSizeBeyondMemoryFailsOnce();
@@ -232,18 +235,16 @@ void PictureDecodingTest::colourTableDecode() {
 
 // A bitmap of 2 MB or more starts on a huge-page boundary, so that the system
 // can back it with transparent huge pages; smaller ones need not.
-void PictureDecodingTest::largeBitmapOnHugePageBoundary() {
 #ifdef __linux__
+void PictureDecodingTest::largeBitmapOnHugePageBoundary() {
     const QByteArray stream = Encode(1024, 1024, Sampling::YCbCr422);
     const auto picture = Loaded(stream);
     picture->Decode();
     QCOMPARE(picture->Bitmap(), ReferenceDecode(stream, false));
     const auto address = reinterpret_cast<std::uintptr_t>(picture->Bitmap().constBits());
     QCOMPARE(address % (std::uintptr_t{2} << 20), std::uintptr_t{0});
-#else
-    QSKIP("huge pages are a Linux matter here");
-#endif
 }
+#endif
 
 void PictureDecodingTest::failedDecodeIsRaisedOnce() {
     const auto picture = Loaded(WithUnexpectedSecondScan(Encode(40, 30, Sampling::YCbCr420)));

@@ -1,8 +1,8 @@
 // Where a box draws its picture, against an exact model of extended-precision
 // rounding: the aspect ratio is a double, each product or quotient of it with a
 // box side is rounded once to a 64-bit significand and then truncated.
-#include "toolkit/ExtendedTrunc.h"
-#include "toolkit/FitPictureRect.h"
+#include "toolkit/pictures/ExtendedTrunc.h"
+#include "toolkit/pictures/FitPictureRect.h"
 
 #include <QRect>
 #include <QTest>

@@ -34,6 +34,11 @@ PICTURES = [
 # frame's top-right corner.
 CLOSE_BUTTON = (-18, 14)
 MAXIMISE_BUTTON = (-41, 14)
+# A click the program was not told of within this time is taken as lost and made
+# again: long enough for a program slowed by load (or by the sanitizers) to read
+# its events, so that a late click is never doubled.
+CLICK_TIMEOUT = 5
+CLICK_ATTEMPTS = 3
 
 
 def keep_screenshot(name):
@@ -232,9 +237,26 @@ class Seat(unittest.TestCase):
         wait_until(f"the edits to read {expected}",
                    lambda: [self.atspi.text_of(edit) for edit in edits] == expected, timeout=10)
 
+    def pointer_buttons(self):
+        """How many button presses and releases the program was told of."""
+        return sum(1 for m in self.program.messages()
+                   if not m.sent and m.interface == "wl_pointer" and m.name == "button")
+
     def click_title_bar(self, view, button):
+        """Clicks a button of Qt's title bar until the program is told of the
+        click. Now and then, under load, weston's X11 back end loses one: the
+        pointer enters the button and no wl_pointer.button follows."""
         dx, dy = button
-        self.weston.click(view.box[2] + dx, view.box[1] + dy)
+        for attempt in range(1, CLICK_ATTEMPTS + 1):
+            before = self.pointer_buttons()
+            self.weston.click(view.box[2] + dx, view.box[1] + dy)
+            try:
+                wait_until("the click to reach the program",
+                           lambda: self.pointer_buttons() > before, timeout=CLICK_TIMEOUT)
+                return
+            except Failure:
+                if attempt == CLICK_ATTEMPTS:
+                    raise
 
     def close_by_title_bar(self, view):
         self.click_title_bar(view, CLOSE_BUTTON)

@@ -7,20 +7,17 @@ seconds to become active.
 usage: desktop.py COMMAND [ARGUMENTS ...]   (exits with the command's code)"""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from x11session import Session  # noqa: E402
+from x11session import run_on_desktop  # noqa: E402
 
 
 def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
-    with Session("1280x1024") as session:
-        env = dict(os.environ, MEAN_WINE_DISPLAY=session.display)
-        return subprocess.run(argv[1:], env=env).returncode
+    return run_on_desktop(argv[1:], "1280x1024", display_variable="MEAN_WINE_DISPLAY")
 
 
 if __name__ == "__main__":

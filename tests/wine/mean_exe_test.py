@@ -2,7 +2,7 @@
 photographs, a mean typed in and computed, a wrong entry refused in the error
 box, and closing with exit code 0. Wine draws on a private Xvfb with openbox.
 
-usage: mean_exe_test.py WINE_RUN MEAN_EXE [unittest arguments]"""
+usage: mean_exe_test.py MEAN_EXE WINE_RUN [ITS ARGUMENTS ...]"""
 
 import os
 import shutil
@@ -47,9 +47,9 @@ class MeanExe:
         # information, as Explorer does for a shortcut set to run maximised;
         # /wait hands the program's exit code back.
         program = program or MEAN_EXE
-        command = [WINE_RUN, program, *arguments]
+        command = WINE_RUN + [program, *arguments]
         if maximised:
-            command = [WINE_RUN, "start", "/wait", "/max", "/unix", os.path.abspath(program)]
+            command = WINE_RUN + ["start", "/wait", "/max", "/unix", os.path.abspath(program)]
         self.process = subprocess.Popen(command, env=env, stdout=self.log,
                                         stderr=subprocess.STDOUT, start_new_session=True)
 
@@ -240,5 +240,5 @@ class MeanExeTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    WINE_RUN, MEAN_EXE = sys.argv[1], sys.argv[2]
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+    MEAN_EXE, WINE_RUN = sys.argv[1], sys.argv[2:]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

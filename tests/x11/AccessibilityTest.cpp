@@ -1,9 +1,9 @@
-#include "toolkit/Accessibility.h"
+#include "toolkit/accessibility/Accessibility.h"
 #include "main_window/TForm1.h"
-#include "toolkit/ClassicLook.h"
-#include "toolkit/TButton.h"
-#include "toolkit/TEdit.h"
-#include "toolkit/TLabel.h"
+#include "toolkit/controls/TButton.h"
+#include "toolkit/controls/TEdit.h"
+#include "toolkit/controls/TLabel.h"
+#include "toolkit/look/ClassicLook.h"
 
 #include <QAccessible>
 #include <QApplication>

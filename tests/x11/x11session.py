@@ -1,13 +1,22 @@
 """A private X server with a window manager, and the program's windows as the
 window manager sees them. Everything started here is ended here, also when a
-check fails."""
+check fails. The one virtual desktop of the project: the tests import it, and
+the scripts run a command on one with
 
+    x11session.py [--screen WIDTHxHEIGHTxDEPTH] [--display-variable NAME] -- COMMAND ...
+
+which starts Xvfb (default 1024x768x24) with openbox, runs COMMAND with the
+display named in NAME (default DISPLAY), ends both, and exits with COMMAND's
+code; a screen Xvfb refuses ends it with an error."""
+
+import argparse
 import os
 import re
 import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -159,6 +168,8 @@ class Session(ProcessOwner):
     def __exit__(self, *exc):
         self.end_processes()
         _end_group(self.xvfb)
+        if self.xvfb is not None:
+            self.xvfb_log.close()
         shutil.rmtree(self.config_home, ignore_errors=True)
         return False
 
@@ -166,10 +177,11 @@ class Session(ProcessOwner):
         # Xvfb picks a free display itself and tells which on the pipe, so tests
         # running side by side never race for a number.
         read_end, write_end = os.pipe()
+        self.xvfb_log = tempfile.TemporaryFile(mode="w+")
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen}x{self.depth}",
              "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.xvfb_log,
             start_new_session=True)
         os.close(write_end)
         number = b""
@@ -181,7 +193,9 @@ class Session(ProcessOwner):
             chunk = os.read(read_end, 16)
             if not chunk:
                 os.close(read_end)
-                raise Failure(f"Xvfb ended with {self.xvfb.wait()} without a display")
+                self.xvfb_log.seek(0)
+                raise Failure(f"Xvfb ended with {self.xvfb.wait()} without a display:\n"
+                              f"{self.xvfb_log.read()[-2000:]}")
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
@@ -336,3 +350,35 @@ class ScreenImage:
         """The set of colours in a rectangle."""
         return {self.pixel(x, y) for y in range(top, top + height)
                 for x in range(left, left + width)}
+
+
+def run_on_desktop(command, screen="1024x768", depth=24, display_variable="DISPLAY"):
+    """Runs command on a session of its own, the display named to it in
+    display_variable; returns its exit code."""
+    with Session(screen, depth) as session:
+        env = dict(os.environ)
+        for variable in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
+            env.pop(variable, None)
+        env[display_variable] = session.display
+        return subprocess.run(command, env=env).returncode
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Runs a command on a private X desktop.")
+    parser.add_argument("--screen", default="1024x768x24", help="WIDTHxHEIGHTxDEPTH")
+    parser.add_argument("--display-variable", default="DISPLAY")
+    parser.add_argument("command", nargs="+")
+    options = parser.parse_args(argv)
+    match = re.fullmatch(r"(\d+x\d+)x(\d+)", options.screen)
+    if not match:
+        parser.error(f"the screen is WIDTHxHEIGHTxDEPTH, not {options.screen!r}")
+    try:
+        return run_on_desktop(options.command, match.group(1), int(match.group(2)),
+                              options.display_variable)
+    except Failure as failure:
+        print(f"x11session.py: {failure}", file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

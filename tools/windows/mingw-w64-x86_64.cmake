@@ -17,6 +17,23 @@ if(NOT MEAN_WINDOWS_PREFIX AND DEFINED ENV{MEAN_WINDOWS_PREFIX})
     set(MEAN_WINDOWS_PREFIX $ENV{MEAN_WINDOWS_PREFIX})
 endif()
 
+# A build folder configured before against another Qt for Windows (an older
+# version or recipe in the cache) forgets what it found there, and finds it
+# again in this one.
+if(NOT CMAKE_IN_TRY_COMPILE AND MEAN_WINDOWS_PREFIX)
+    if(DEFINED CACHE{MEAN_FOUND_IN} AND NOT "$CACHE{MEAN_FOUND_IN}" STREQUAL MEAN_WINDOWS_PREFIX)
+        get_property(cached DIRECTORY PROPERTY CACHE_VARIABLES)
+        foreach(variable IN LISTS cached)
+            get_property(value CACHE ${variable} PROPERTY VALUE)
+            string(FIND "${value}" "$CACHE{MEAN_FOUND_IN}/" at)
+            if(at EQUAL 0 AND NOT variable MATCHES "^(MEAN_WINDOWS_PREFIX|CMAKE_PREFIX_PATH)$")
+                unset(${variable} CACHE)
+            endif()
+        endforeach()
+    endif()
+    set(MEAN_FOUND_IN ${MEAN_WINDOWS_PREFIX} CACHE INTERNAL "The Qt for Windows last configured against")
+endif()
+
 # Libraries, headers and CMake packages come from the Windows side only;
 # programs (moc, rcc, nasm) from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple} ${MEAN_WINDOWS_PREFIX})
@@ -25,6 +42,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Executables built here run on the host under Wine: tests, and the tools
-# the build itself runs.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
+# The tests run on the host under Wine, in a Wine prefix of the build folder's
+# own: each build folder is its own Windows desktop, with its own wineserver.
+# (The generators the build runs are built for the host: cmake/Generators.cmake.)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run --prefix
+    ${CMAKE_BINARY_DIR}/wineprefix)

@@ -1,7 +1,0 @@
-#include "toolkit/TGraphic.h"
-
-TGraphic::~TGraphic() = default;
-
-void TGraphic::LoadFromSharedStream(const QByteArray&, std::span<const std::uint8_t> stream) {
-    LoadFromStream(stream);
-}

@@ -1,0 +1,18 @@
+#include "toolkit/pictures/PictureMemory.h"
+
+#include "platform/Platform.h"
+
+namespace PictureMemory {
+namespace {
+std::optional<std::uint64_t> overriddenLimit;
+}
+
+std::uint64_t Limit() {
+    return overriddenLimit ? *overriddenLimit : Platform::AvailableMemory();
+}
+
+void OverrideLimit(std::optional<std::uint64_t> bytes) {
+    overriddenLimit = bytes;
+}
+
+} // namespace PictureMemory
