@@ -144,6 +144,30 @@ growth_figures() {
     done
 }
 
+# The error box for an entry of 64 KiB, 1 MiB and 8 MiB of digits: from the
+# click to the box on the screen, and that time per added MiB from 64 KiB to
+# 1 MiB and from 1 MiB to 8 MiB (linear growth keeps both alike).
+error_box_figures() {
+    local raw=$1 where=$2
+    local box_rounds=${BENCH_BOX_ROUNDS:-5}
+    pinned "$bench/bench_exec" "$box_rounds" --until-exit \
+        -- 64KiB "$bench/bench_error_box" 65536 -- 1MiB "$bench/bench_error_box" 1048576 \
+        -- 8MiB "$bench/bench_error_box" 8388608 >"$raw"
+    echo "== error box for a long entry, $where, $box_rounds interleaved rounds"
+    local one early late
+    for size in 64KiB 1MiB 8MiB; do
+        echo "  $size: click to box on the screen $(values "$raw" "$size" 5) ms;" \
+            "peak memory $(kilobytes "$raw" "$size") kB"
+    done
+    one=$(values "$raw" 1MiB 5)
+    echo "  1 MiB   ($(verdict "$one" 500))"
+    early=$(difference "$raw" 1MiB 64KiB 5 0.9375 1)
+    late=$(difference "$raw" 8MiB 1MiB 5 7 1)
+    echo "  per added MiB: 64 KiB-1 MiB $early ms; 1-8 MiB $late ms;" \
+        "ratio $(awk -v a="${late%% *}" -v b="${early%% *}" 'BEGIN { printf "%.2f", a / b }')" \
+        "  ($(verdict "$(awk -v a="${late%% *}" -v b="${early%% *}" 'BEGIN { printf "%.3f", a / b }')" 1.5))"
+}
+
 # What an edit keeps after ten 1 MiB pastes, each over its whole text, against
 # that text set at once: the difference is the undo history, the last change only.
 paste_figures() {
@@ -162,9 +186,11 @@ if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
     start_virtual_desktop 1280x1024x24 "$work"
     x_pids+=("${desktop_pids[@]}")
     QT_QPA_PLATFORM=xcb startup_figures "$work/x11" "X server (Xvfb $DISPLAY, openbox)"
+    QT_QPA_PLATFORM=xcb error_box_figures "$work/error-box" "X server"
     QT_QPA_PLATFORM=offscreen
 else
     echo "== X server: Xvfb and openbox are needed; not measured"
+    error_box_figures "$work/error-box" offscreen
 fi
 decode_figures
 growth_figures
