@@ -10,11 +10,20 @@
 #include "toolkit/TForm.h"
 
 #include <QFontMetrics>
+#include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kDefaultCharacterHeight = 11;
+
+// A layout is made on a screen: from half to ten times the classic 96 dots
+// per inch, and with a line of text at least one pixel high (the two are
+// divisors of the adaptation to the screen).
+constexpr int kLowestDesignDpi = 48;
+constexpr int kHighestDesignDpi = 960;
+constexpr int kLowestDesignLineHeight = 1;
 
 [[noreturn]] void FailAt(int line, const QString& what) {
     throw EParserError(line, what);
@@ -117,6 +126,7 @@ FormReader::FormReader(TForm& form, AttachmentSource attachments, int screenDpi)
     : form_(form), attachments_(std::move(attachments)), screenDpi_(screenDpi) {}
 
 void FormReader::Read(const DfmObject& description) {
+    scalingLine_ = description.line;
     // The classic default, for a description that does not name the font.
     QFont windowFont(
         ClassicLook::InstalledFamily(QString::fromLatin1(ClassicLook::kWindowFaceName)));
@@ -140,12 +150,31 @@ void FormReader::Read(const DfmObject& description) {
 }
 
 void FormReader::ApplyFormProperty(const DfmProperty& property) {
+    CheckDesignMetric(property);
     const ComponentClass::Property* published = TForm::Class().Find(property.name);
     if (published != nullptr ? ApplyValue(form_, published->set, property)
                              : ApplyFontProperty(&form_, property)) {
         return;
     }
     Fail(property, QStringLiteral("is not a property of the form"));
+}
+
+// The resolution and line height the layout was made for.
+void FormReader::CheckDesignMetric(const DfmProperty& property) {
+    if (property.name == u"PixelsPerInch") {
+        const int dpi = SmallIntegerOf(property);
+        if (dpi < kLowestDesignDpi || dpi > kHighestDesignDpi) {
+            Fail(property, QStringLiteral("needs a resolution from %1 to %2 dots per inch")
+                               .arg(kLowestDesignDpi)
+                               .arg(kHighestDesignDpi));
+        }
+    } else if (property.name == u"TextHeight") {
+        if (SmallIntegerOf(property) < kLowestDesignLineHeight) {
+            Fail(property, QStringLiteral("needs a line height of at least %1 pixel")
+                               .arg(kLowestDesignLineHeight));
+        }
+        scalingLine_ = property.line;
+    }
 }
 
 void FormReader::ReadControl(const DfmObject& object) {
@@ -296,6 +325,7 @@ void FormReader::AdaptToResolution() {
     if (lineHeight == designLineHeight) {
         return;
     }
+    CheckScaledExtent(lineHeight, designLineHeight);
     for (const auto& [name, control] : form_.Components()) {
         control->setGeometry(
             LayoutScaling::ScaleByEdges(control->geometry(), lineHeight, designLineHeight));
@@ -304,6 +334,23 @@ void FormReader::AdaptToResolution() {
             font.setPixelSize(LayoutScaling::ScaleOwnFontHeight(font.pixelSize(), screenDpi_,
                                                                 lineHeight, designLineHeight));
             control->setFont(font);
+        }
+    }
+}
+
+// A line height far below the font's (TextHeight = 1 with a large font) would
+// scale the controls past any window's coordinates.
+void FormReader::CheckScaledExtent(int lineHeight, int designLineHeight) const {
+    const double scale = static_cast<double>(lineHeight) / designLineHeight;
+    for (const auto& [name, control] : form_.Components()) {
+        const QRect edges = control->geometry();
+        const int farthest =
+            std::max({std::abs(edges.left()), std::abs(edges.top()),
+                      std::abs(edges.x() + edges.width()), std::abs(edges.y() + edges.height())});
+        if (farthest * scale > QWIDGETSIZE_MAX) {
+            FailAt(scalingLine_, QStringLiteral("TextHeight %1 scales %2 beyond the largest window")
+                                     .arg(designLineHeight)
+                                     .arg(name));
         }
     }
 }

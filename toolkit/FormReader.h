@@ -26,6 +26,7 @@ public:
 
 private:
     void ApplyFormProperty(const DfmProperty& property);
+    void CheckDesignMetric(const DfmProperty& property);
     void ReadControl(const DfmObject& object);
     void ApplyControlProperty(QWidget& control, const ComponentClass& kind,
                               const DfmProperty& property);
@@ -35,11 +36,14 @@ private:
     void BindEvent(QWidget& control, const ComponentClass& kind, const DfmProperty& property);
     void ApplyTabOrder();
     void AdaptToResolution();
+    void CheckScaledExtent(int lineHeight, int designLineHeight) const;
     void MeasureAutoSizedControls();
 
     TForm& form_;
     AttachmentSource attachments_;
     int screenDpi_;
+    // Where a fault of the adaptation is reported: TextHeight, or the form.
+    int scalingLine_ = 0;
     std::vector<std::pair<qint64, QWidget*>> tabOrder_;
     std::vector<std::pair<QWidget*, const ComponentClass*>> created_;
 };
