@@ -168,15 +168,75 @@ error_box_figures() {
         "  ($(verdict "$(awk -v a="${late%% *}" -v b="${early%% *}" 'BEGIN { printf "%.3f", a / b }')" 1.5))"
 }
 
-# What an edit keeps after ten 1 MiB pastes, each over its whole text, against
-# that text set at once: the difference is the undo history, the last change only.
+# What the program keeps after ten 1 MiB pastes into box a, each over the
+# whole text before it (Ctrl+A, Ctrl+V), as a user pastes from another program:
+# the program itself on the X server, its resident memory read from outside
+# once it has settled. Against one paste, the difference is what nine more
+# keep: the undo history holds the last change only.
+resident_mb() {
+    awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
+}
+
+# settled PID: the resident memory once it has not moved for two seconds.
+settled() {
+    local pid=$1 last="" now same=0
+    for _ in $(seq 120); do
+        sleep 0.25
+        now=$(resident_mb "$pid")
+        if [ "$now" = "$last" ]; then
+            same=$((same + 1))
+            ((same < 8)) || break
+        else
+            same=0
+        fi
+        last=$now
+    done
+    echo "$now"
+}
+
+paste_round() {
+    local round=$1 owner program window idle one ten
+    "$bench/bench_clipboard_owner" 1048576 >"$work/owner" 2>/dev/null &
+    owner=$!
+    for _ in $(seq 100); do
+        grep -q ready "$work/owner" && break
+        sleep 0.1
+    done
+    # Started directly (taskset execs it), so that $! is the program itself.
+    if command -v taskset >/dev/null; then
+        taskset -c "$cpus" "$build/mean" >/dev/null 2>&1 &
+    else
+        "$build/mean" >/dev/null 2>&1 &
+    fi
+    program=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+    xdotool windowactivate --sync "$window" >/dev/null
+    idle=$(settled "$program")
+    xdotool key --clearmodifiers ctrl+a ctrl+v
+    one=$(settled "$program")
+    for _ in $(seq 9); do
+        xdotool key --clearmodifiers ctrl+a ctrl+v
+        settled "$program" >/dev/null
+    done
+    ten=$(settled "$program")
+    kill "$program" "$owner" 2>/dev/null || true
+    wait "$program" "$owner" 2>/dev/null || true
+    echo "paste $round $idle $one $ten"
+}
+
 paste_figures() {
-    local pasted set history
-    read -r pasted set < <("$bench/bench_paste" 2>/dev/null)
-    history=$(awk -v a="$pasted" -v b="$set" 'BEGIN { printf "%.1f", a - b }')
-    echo "== ten 1 MiB pastes into an edit, offscreen"
-    echo "  resident memory added: ${pasted} MB; the same text set at once ${set} MB;" \
-        "undo history ${history} MB   ($(verdict "$history" 40))"
+    local raw=$work/paste rounds=${BENCH_PASTE_ROUNDS:-3} history
+    : >"$raw"
+    for round in $(seq "$rounds"); do
+        paste_round "$round" >>"$raw"
+    done
+    echo "== ten 1 MiB pastes into box a from another program's clipboard, the program on the X" \
+        "server, $rounds rounds"
+    echo "  resident memory: window up $(values "$raw" paste 3 1) MB;" \
+        "after one paste $(values "$raw" paste 4 1) MB; after ten $(values "$raw" paste 5 1) MB"
+    awk '$1 == "paste" { print "ten", $2, $5; print "one", $2, $4 }' "$raw" >"$raw.pairs"
+    history=$(difference "$raw.pairs" ten one 3 1 1)
+    echo "  kept by nine more pastes (the undo history) $history MB   ($(verdict "$history" 40))"
 }
 
 echo "pinned to processors $cpus; load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -187,12 +247,16 @@ if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
     x_pids+=("${desktop_pids[@]}")
     QT_QPA_PLATFORM=xcb startup_figures "$work/x11" "X server (Xvfb $DISPLAY, openbox)"
     QT_QPA_PLATFORM=xcb error_box_figures "$work/error-box" "X server"
+    if command -v xdotool >/dev/null; then
+        QT_QPA_PLATFORM=xcb paste_figures
+    else
+        echo "== pastes: xdotool is needed; not measured"
+    fi
     QT_QPA_PLATFORM=offscreen
 else
-    echo "== X server: Xvfb and openbox are needed; not measured"
+    echo "== X server: Xvfb and openbox are needed; the pastes are not measured"
     error_box_figures "$work/error-box" offscreen
 fi
 decode_figures
 growth_figures
-paste_figures
 echo "load average after $(cut -d' ' -f1-3 /proc/loadavg)"
