@@ -82,6 +82,8 @@ private slots:
     void wholeTextVisible_data();
     void wholeTextVisible();
     void shortTextKeepsQtsBox();
+    void ordinaryTextsLookAsInQtsBox_data();
+    void ordinaryTextsLookAsInQtsBox();
 };
 
 void ErrorBoxTest::wholeTextVisible_data() {
@@ -160,6 +162,45 @@ void ErrorBoxTest::shortTextKeepsQtsBox() {
     QVERIFY(shown.labelInBox);
     QVERIFY(!shown.scrolls);
     QVERIFY(shown.lastLineInked);
+}
+
+void ErrorBoxTest::ordinaryTextsLookAsInQtsBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a word") << ConversionMessage(QStringLiteral("abc"));
+    QTest::newRow("empty") << QString();
+    QTest::newRow("two lines") << QStringLiteral("first line\nsecond line.");
+    QTest::newRow("2,000 characters in short words")
+        << ConversionMessage(QStringLiteral("12 ").repeated(667));
+}
+
+namespace {
+// Once OK has the focus (and draws its focus frame), as the box stays.
+void GrabSettled(QMessageBox* box, QImage& look) {
+    QTRY_VERIFY_WITH_TIMEOUT(box->buttons().first()->hasFocus(), 5000);
+    QApplication::processEvents();
+    look = box->grab().toImage();
+}
+} // namespace
+
+// Pixel for pixel: the box changes nothing for a text that fits.
+void ErrorBoxTest::ordinaryTextsLookAsInQtsBox() {
+    QFETCH(QString, text);
+    QImage ours;
+    QImage qts;
+    {
+        ModalBoxWatcher watcher(Qt::Key_Return, [&](QMessageBox* box) { GrabSettled(box, ours); });
+        ShowErrorBox(QStringLiteral("mean"), text, nullptr);
+    }
+    {
+        ModalBoxWatcher watcher(Qt::Key_Return, [&](QMessageBox* box) { GrabSettled(box, qts); });
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("mean"), QString(), QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        box.exec();
+    }
+    QVERIFY(!ours.isNull());
+    QCOMPARE(ours, qts);
 }
 
 MEAN_FRAME_TEST_MAIN(ErrorBoxTest)
