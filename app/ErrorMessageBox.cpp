@@ -133,16 +133,21 @@ void ErrorMessageBox::ShowTextScrolling(QSize text, QSize shown) {
     scroller_ = new QScrollArea(this);
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Decided here, not as needed: a scroll area measured before it has its
+    // size can keep a bar it no longer needs (seen under Wine).
+    const bool scrolls = text.height() > shown.height();
+    scroller_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     scroller_->setBackgroundRole(QPalette::Window);
     scroller_->viewport()->setAutoFillBackground(false);
     // Only a text that scrolls needs the keyboard; OK keeps the focus first.
-    scroller_->setFocusPolicy(text.height() > shown.height() ? Qt::TabFocus : Qt::NoFocus);
+    scroller_->setFocusPolicy(scrolls ? Qt::TabFocus : Qt::NoFocus);
     // The item that held the label is the caller's to delete.
     delete grid->replaceWidget(label_, scroller_);
     auto* page = new QWidget;
     page->setFixedSize(text);
     label_->setParent(page);
     label_->setGeometry(QRect(QPoint(0, 0), text));
+    label_->show();
     label_->installEventFilter(this);
     scroller_->setWidget(page);
     scroller_->setFixedSize(shown);
@@ -152,7 +157,6 @@ void ErrorMessageBox::ShowTextScrolling(QSize text, QSize shown) {
         label_->setTextInteractionFlags(Qt::NoTextInteraction);
         label_->setText(text_);
     }
-    label_->show();
 }
 
 bool ErrorMessageBox::eventFilter(QObject* watched, QEvent* event) {
