@@ -57,6 +57,8 @@ private slots:
     void nestingUpToTheLimit();
     void readerRefusesWhatComponentsLack_data();
     void readerRefusesWhatComponentsLack();
+    void readerRefusesUnusableDesignMetrics_data();
+    void readerRefusesUnusableDesignMetrics();
     void readerBuildsControlsInOrder();
     void readerSetsPublishedFields_data();
     void readerSetsPublishedFields();
@@ -215,6 +217,42 @@ void DescriptionTest::readerRefusesWhatComponentsLack_data() {
 }
 
 void DescriptionTest::readerRefusesWhatComponentsLack() {
+    QFETCH(QString, body);
+    QFETCH(QString, outcome);
+    QCOMPARE(Outcome(WithControl(body)), outcome);
+}
+
+// The resolution and line height the layout was made for divide the
+// adaptation to the screen: a description cannot sensibly hold zero, a
+// negative value, or a line height that scales the controls past any window.
+void DescriptionTest::readerRefusesUnusableDesignMetrics_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("outcome");
+    const QString resolution =
+        QStringLiteral("Window description, line 3: PixelsPerInch needs a resolution from 48 to "
+                       "960 dots per inch");
+    const QString lineHeight = QStringLiteral(
+        "Window description, line 3: TextHeight needs a line height of at least 1 pixel");
+    const QString button = QStringLiteral("  object B: TButton\n    Left = 30000\n  end\n");
+    QTest::newRow("PixelsPerInch 0") << "  PixelsPerInch = 0\n" + button << resolution;
+    QTest::newRow("PixelsPerInch -96") << "  PixelsPerInch = -96\n" + button << resolution;
+    QTest::newRow("PixelsPerInch 47") << "  PixelsPerInch = 47\n" + button << resolution;
+    QTest::newRow("PixelsPerInch 48") << "  PixelsPerInch = 48\n" + button << "ok";
+    QTest::newRow("PixelsPerInch 960") << "  PixelsPerInch = 960\n" + button << "ok";
+    QTest::newRow("PixelsPerInch 961") << "  PixelsPerInch = 961\n" + button << resolution;
+    QTest::newRow("TextHeight 0") << "  TextHeight = 0\n" + button << lineHeight;
+    QTest::newRow("TextHeight -13") << "  TextHeight = -13\n" + button << lineHeight;
+    QTest::newRow("TextHeight 1") << "  TextHeight = 1\n" + button << "ok";
+    // A 2000 px font has lines some 2300 px high: 2300 times 30075 px is past
+    // the 16,777,215 px a window may have; 2300 / 13 times is not.
+    QTest::newRow("TextHeight 1 with a large font")
+        << "  TextHeight = 1\n  Font.Height = -2000\n" + button
+        << "Window description, line 3: TextHeight 1 scales B beyond the largest window";
+    QTest::newRow("TextHeight 13 with a large font")
+        << "  TextHeight = 13\n  Font.Height = -2000\n" + button << "ok";
+}
+
+void DescriptionTest::readerRefusesUnusableDesignMetrics() {
     QFETCH(QString, body);
     QFETCH(QString, outcome);
     QCOMPARE(Outcome(WithControl(body)), outcome);

@@ -262,8 +262,14 @@ const ComponentClass& TForm::Class() {
             {
                 {QStringLiteral("Caption"), Published::Value(&TForm::setWindowTitle)},
                 {QStringLiteral("Color"), Published::Value(&TForm::SetColor)},
-                {QStringLiteral("PixelsPerInch"), Published::Value(&TForm::SetPixelsPerInch)},
-                {QStringLiteral("TextHeight"), Published::Value(&TForm::SetTextHeight)},
+                // From half to ten times the classic resolution: a layout made
+                // for anything else is no window anyone designed.
+                {QStringLiteral("PixelsPerInch"), Published::Value(&TForm::SetPixelsPerInch),
+                 ComponentClass::Range(
+                     48, 960, QStringLiteral("needs a resolution from 48 to 960 dots per inch"))},
+                {QStringLiteral("TextHeight"), Published::Value(&TForm::SetTextHeight),
+                 ComponentClass::Range(1, 32767,
+                                       QStringLiteral("needs a line height of at least 1 pixel"))},
             });
         return ComponentClass{QStringLiteral("TForm"), {}, std::move(properties), {}};
     }();
