@@ -12,10 +12,12 @@
 #include "platform/FirstFrame.h"
 #include "platform/Platform.h"
 #include "platform/SettingsAnnouncements.h"
+#include "platform/TaskBarEntry.h"
 #include "toolkit/Toolkit.h"
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QIcon>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -38,7 +40,9 @@ TApplication::TApplication(int& argc, char** argv) : application_(OpenApplicatio
     DesktopIntegration::Apply(*application_);
     title_ = QString::fromStdU16String(
         DeriveTitle(Platform::ProgramFilePath(), Platform::PathSeparator()));
-    application_->setWindowIcon(ProgramIcon());
+    const QIcon icon = ProgramIcon();
+    application_->setWindowIcon(icon);
+    taskBarEntry_ = std::make_unique<Platform::TaskBarEntry>(title_, icon);
     Toolkit::InstallForFrame(*application_, &TApplication::ReportThroughInstance);
     application_->installEventFilter(this);
     Platform::WatchSettingsAnnouncements();
@@ -47,6 +51,7 @@ TApplication::TApplication(int& argc, char** argv) : application_(OpenApplicatio
 TApplication::~TApplication() {
     Toolkit::RemoveFromFrame();
     delete mainWindow_;
+    taskBarEntry_.reset();
     application_.reset();
     instance_ = nullptr;
 }
@@ -64,6 +69,10 @@ void TApplication::AdoptMainWindow(QWidget* form) {
     mainWindow_ = form;
     // The task bar entry carries the title; the title bar keeps the form's caption.
     mainWindow_->setWindowIconText(title_);
+    if (Platform::TaskBarEntry::kOwnsMainWindow) {
+        mainWindow_->winId();
+        taskBarEntry_->Own(*mainWindow_->windowHandle());
+    }
     mainWindow_->installEventFilter(this);
 }
 
@@ -76,6 +85,7 @@ void TApplication::ShowMainWindow() {
     if (mainWindow_ == nullptr) {
         return;
     }
+    taskBarEntry_->Show();
     switch (Platform::StartShowCommand()) {
     case 3:
         mainWindow_->showMaximized();
@@ -92,7 +102,12 @@ void TApplication::ShowMainWindow() {
 
 void TApplication::ShowMinimisedAtStart() {
     mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating);
-    if (Platform::MapsWindowsMinimised()) {
+    if (Platform::TaskBarEntry::kOwnsMainWindow) {
+        // The application is minimised with its entry, which hides the main
+        // window; the main window keeps its normal state to come back in.
+        mainWindow_->show();
+        taskBarEntry_->Minimise();
+    } else if (Platform::MapsWindowsMinimised()) {
         mainWindow_->showMinimized();
     } else {
         // Minimised once the compositor has mapped it: an earlier request is lost.
@@ -160,6 +175,7 @@ int TApplication::EndProgram(int exitCode) {
         delete mainWindow_;
         mainWindow_ = nullptr;
     }
+    taskBarEntry_.reset();
     application_.reset();
     return exitCode;
 }

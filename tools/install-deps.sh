@@ -48,7 +48,7 @@ test_packages=(
     qt6-translations-l10n                           # Qt's texts in the user's language
     weston qt6-wayland                              # the Wayland session tests
     libjpeg-turbo-progs                             # djpeg: the bitmaps they compare with
-    wine64 xclip                                    # the Windows build's tests under Wine
+    wine64 fonts-wine xclip                         # the Windows tests under Wine, in Wine's own fonts
 )
 # `make windows`: the cross compiler, and nasm for libjpeg-turbo's SIMD code
 # (dpkg-dev, for apt-get source, comes with building).

@@ -114,6 +114,18 @@ void MainWindowTest::controlTable() {
     QWidget* control = Control(form, name);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
     QCOMPARE(control->font().pixelSize(), fontPixels);
+    // Drawn in the face asked for, at the size asked for, with every letter of
+    // the text its own: no fallback face, no nearest raster size.
+    const QFontInfo drawn(control->font());
+    QCOMPARE(drawn.family(), control->font().family());
+    QCOMPARE(drawn.pixelSize(), fontPixels);
+    const QFontMetrics metrics(control->font());
+    for (const char32_t letter : text.toUcs4()) {
+        QVERIFY2(metrics.inFontUcs4(letter),
+                 qPrintable(QStringLiteral("U+%1 missing in %2")
+                                .arg(uint(letter), 4, 16, QLatin1Char('0'))
+                                .arg(drawn.family())));
+    }
     QCOMPARE(control->pos(), geometry.topLeft());
     if (auto* label = qobject_cast<TLabel*>(control)) {
         QCOMPARE(label->Caption(), text);
