@@ -4,96 +4,92 @@
 
 #include "platform/WindowsApi.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QIcon>
-#include <QPointer>
 #include <QString>
 #include <QWindow>
+#include <commctrl.h>
 
 namespace Platform {
+
+namespace {
+
+// Posted to the entry once it is active: its owned window takes over.
+UINT PassActivationMessage() {
+    static const UINT message = RegisterWindowMessageW(L"MeanTaskBarEntryPassActivation");
+    return message;
+}
+
+// The window the user last worked in takes the input from the entry.
+void PassActivation(HWND entry, HWND mainWindow) {
+    if (GetActiveWindow() != entry || IsIconic(entry)) {
+        return;
+    }
+    HWND target = GetLastActivePopup(entry);
+    if (target == entry || target == nullptr) {
+        target = mainWindow;
+    }
+    if (target != nullptr && IsWindowVisible(target) && IsWindowEnabled(target)) {
+        SetActiveWindow(target);
+    }
+}
+
+// Windows hides an owner's windows when the owner is minimised, and shows them
+// again when it is restored; Wine only when the task bar minimises it. Hiding
+// them first keeps the two alike.
+void MinimiseWithOwnedWindows(HWND entry, int command) {
+    ShowOwnedPopups(entry, FALSE);
+    ShowWindow(entry, command);
+}
+
+// Both windows are subclassed, ahead of Qt's window procedure: Qt hands the
+// application's native event filters neither the sent messages of the system
+// menu nor messages whose result it must return.
+constexpr UINT_PTR kSubclassId = 1;
+
+LRESULT CALLBACK EntryProcedure(HWND entry, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR mainWindow) {
+    const HWND main = reinterpret_cast<HWND>(mainWindow);
+    if (message == WM_CLOSE) {
+        // The task bar's "Close window": the main window decides, as if its
+        // own close button had been pressed.
+        if (main != nullptr) {
+            PostMessageW(main, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    }
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
+        // The task bar and the switcher activate the entry; the owned window
+        // takes over once the activation is done.
+        PostMessageW(entry, PassActivationMessage(), 0, 0);
+    }
+    if (message == PassActivationMessage()) {
+        PassActivation(entry, main);
+        return 0;
+    }
+    return DefSubclassProc(entry, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainProcedure(HWND main, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR entry) {
+    // The main window's minimise button and system menu minimise the whole
+    // application; a minimised owned window would sit apart from it.
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) {
+        MinimiseWithOwnedWindows(reinterpret_cast<HWND>(entry), SW_MINIMIZE);
+        return 0;
+    }
+    return DefSubclassProc(main, message, wParam, lParam);
+}
+
+} // namespace
 
 // The entry's window is a Qt window, not one of a class of the program's own:
 // Qt makes a window's owner its transient parent each time it shows it, and
 // only a window of its own can be that.
-struct TaskBarEntry::Native : QAbstractNativeEventFilter {
+struct TaskBarEntry::Native {
     QWindow window;
-    QPointer<QWindow> mainWindow;
-    // Posted to the entry once it is active: its owned window takes over.
-    const UINT passActivation = RegisterWindowMessageW(L"MeanTaskBarEntryPassActivation");
+    HWND mainWindow = nullptr;
 
     HWND Entry() const { return reinterpret_cast<HWND>(window.winId()); }
-    HWND Main() const {
-        return mainWindow != nullptr && mainWindow->handle() != nullptr
-                   ? reinterpret_cast<HWND>(mainWindow->winId())
-                   : nullptr;
-    }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override {
-        if (type != "windows_generic_MSG") {
-            return false;
-        }
-        const MSG& msg = *static_cast<const MSG*>(message);
-        if (msg.hwnd == Entry()) {
-            return FilterEntryMessage(msg, result);
-        }
-        if (msg.hwnd != nullptr && msg.hwnd == Main()) {
-            return FilterMainMessage(msg, result);
-        }
-        return false;
-    }
-
-    bool FilterEntryMessage(const MSG& msg, qintptr* result) {
-        switch (msg.message) {
-        case WM_CLOSE:
-            // The task bar's "Close window": the main window decides, as if its
-            // own close button had been pressed.
-            if (const HWND main = Main()) {
-                PostMessageW(main, WM_CLOSE, 0, 0);
-            }
-            *result = 0;
-            return true;
-        case WM_ACTIVATE:
-            // The task bar and the switcher activate the entry; the window the
-            // user last worked in takes the input, once the activation is done.
-            if (LOWORD(msg.wParam) != WA_INACTIVE && HIWORD(msg.wParam) == 0) {
-                PostMessageW(msg.hwnd, passActivation, 0, 0);
-            }
-            return false;
-        default:
-            if (msg.message == passActivation) {
-                PassActivation();
-                *result = 0;
-                return true;
-            }
-            return false;
-        }
-    }
-
-    bool FilterMainMessage(const MSG& msg, qintptr* result) {
-        // The main window's minimise button and system menu minimise the
-        // whole application; a minimised owned window would sit apart from it.
-        if (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_MINIMIZE) {
-            ShowWindow(Entry(), SW_MINIMIZE);
-            *result = 0;
-            return true;
-        }
-        return false;
-    }
-
-    void PassActivation() {
-        const HWND entry = Entry();
-        if (GetActiveWindow() != entry || IsIconic(entry)) {
-            return;
-        }
-        HWND target = GetLastActivePopup(entry);
-        if (target == entry || target == nullptr) {
-            target = Main();
-        }
-        if (target != nullptr && IsWindowVisible(target) && IsWindowEnabled(target)) {
-            SetActiveWindow(target);
-        }
-    }
 };
 
 TaskBarEntry::TaskBarEntry(const QString& title, const QIcon& icon)
@@ -102,8 +98,8 @@ TaskBarEntry::TaskBarEntry(const QString& title, const QIcon& icon)
     window.setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                     Qt::WindowMinimizeButtonHint);
     window.setTitle(title);
-    window.setIcon(icon);
     window.create();
+    window.setIcon(icon);
     // A pop-up with a caption, a system menu and a minimise box, of no size in
     // the middle of the screen: it has a task bar button, a place in the
     // switcher and a minimised state, and nothing of it is seen.
@@ -113,18 +109,24 @@ TaskBarEntry::TaskBarEntry(const QString& title, const QIcon& icon)
     SetWindowPos(entry, nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,
                  GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    QCoreApplication::instance()->installNativeEventFilter(native_.get());
+    SetWindowSubclass(entry, EntryProcedure, kSubclassId, 0);
 }
 
 TaskBarEntry::~TaskBarEntry() {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->removeNativeEventFilter(native_.get());
+    RemoveWindowSubclass(native_->Entry(), EntryProcedure, kSubclassId);
+    if (native_->mainWindow != nullptr && IsWindow(native_->mainWindow)) {
+        RemoveWindowSubclass(native_->mainWindow, MainProcedure, kSubclassId);
     }
 }
 
 void TaskBarEntry::Own(QWindow& mainWindow) {
-    native_->mainWindow = &mainWindow;
     mainWindow.setTransientParent(&native_->window);
+    const HWND entry = native_->Entry();
+    native_->mainWindow = reinterpret_cast<HWND>(mainWindow.winId());
+    SetWindowSubclass(entry, EntryProcedure, kSubclassId,
+                      reinterpret_cast<DWORD_PTR>(native_->mainWindow));
+    SetWindowSubclass(native_->mainWindow, MainProcedure, kSubclassId,
+                      reinterpret_cast<DWORD_PTR>(entry));
 }
 
 void TaskBarEntry::Show() {
@@ -140,7 +142,7 @@ void TaskBarEntry::Show() {
 }
 
 void TaskBarEntry::Minimise() {
-    ShowWindow(native_->Entry(), SW_SHOWMINNOACTIVE);
+    MinimiseWithOwnedWindows(native_->Entry(), SW_SHOWMINNOACTIVE);
 }
 
 } // namespace Platform

@@ -1,15 +1,13 @@
 // Starts mean.exe as a Windows launcher does and reports its windows as
-// Windows sees them: state, rectangle, owner, the task bar entry, the DPI
-// awareness. Between the reports it acts as the shell would: minimises and
-// restores through the task bar entry, presses the form's minimise button,
-// changes the system colours. At the end it closes the form and reports the
-// exit code.
+// Windows sees them: state, rectangle, owner, the task bar entry. Between the
+// reports it acts as the shell would: minimises and restores through the task
+// bar entry, presses the form's minimise button. At the end it closes the form
+// and reports the exit code.
 //
 //   window_probe.exe SHOW|none PROGRAM [ACTION ...]
 //
-// ACTION: state, minimise-entry, restore-entry, minimise-form, wait=MS,
-// colours=INDEX:R,G,B;INDEX:R,G,B... (SetSysColors). Each report is one line of
-// key=value pairs.
+// ACTION: state, minimise-entry, restore-entry, minimise-form, wait=MS. Each
+// report is one line of key=value pairs.
 #ifndef _WIN32_WINNT
 #define _WIN32_WINNT 0x0A00
 #endif
@@ -107,9 +105,7 @@ void Report(const Program& program) {
                 IsWindowVisible(form) ? 1 : 0, IsIconic(form) ? 1 : 0, IsZoomed(form) ? 1 : 0,
                 rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, client.x,
                 client.y, owner != nullptr ? 1 : 0, GetForegroundWindow() == form ? 1 : 0);
-    const DPI_AWARENESS_CONTEXT context = GetWindowDpiAwarenessContext(form);
-    std::printf(" dpi_awareness=%d",
-                static_cast<int>(GetAwarenessFromDpiAwarenessContext(context)));
+    std::printf(" form_icon=%d", HasIcon(form) ? 1 : 0);
     int buttons = 0;
     for (HWND window : TopLevelWindowsOf(program.process.dwProcessId)) {
         if (!HasTaskBarButton(window)) {
@@ -161,25 +157,6 @@ HWND EntryOf(const Program& program) {
     return GetWindow(program.form, GW_OWNER);
 }
 
-// colours=INDEX:R,G,B;INDEX:R,G,B
-void SetColours(const char* list) {
-    std::vector<int> indexes;
-    std::vector<COLORREF> values;
-    for (const char* item = list; *item != '\0';) {
-        int index = 0, red = 0, green = 0, blue = 0, used = 0;
-        if (std::sscanf(item, "%d:%d,%d,%d%n", &index, &red, &green, &blue, &used) != 4) {
-            break;
-        }
-        indexes.push_back(index);
-        values.push_back(RGB(red, green, blue));
-        item += used;
-        if (*item == ';') {
-            ++item;
-        }
-    }
-    SetSysColors(static_cast<int>(indexes.size()), indexes.data(), values.data());
-}
-
 void Act(const Program& program, const char* action) {
     if (std::strcmp(action, "minimise-entry") == 0) {
         SendMessageW(EntryOf(program), WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -189,11 +166,6 @@ void Act(const Program& program, const char* action) {
         SendMessageW(program.form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     } else if (std::strncmp(action, "wait=", 5) == 0) {
         Sleep(static_cast<DWORD>(std::atoi(action + 5)));
-        return;
-    } else if (std::strncmp(action, "colours=", 8) == 0) {
-        SetColours(action + 8);
-        std::printf("colours set\n");
-        std::fflush(stdout);
         return;
     } else if (std::strcmp(action, "state") != 0) {
         std::printf("unknown action %s\n", action);

@@ -1,9 +1,11 @@
 """mean.exe as Windows itself sees it, under Wine on a private X desktop: each
-show command a launcher can give, the one task bar entry with the title and
-the icon that owns the form, the window rectangle, the DPI awareness, the
-system colours at start and when they change, and the line on standard error
-when Qt's windows platform plugin is missing. window_probe.exe starts the
-program through CreateProcess and reads and drives it through the Windows API.
+show command a launcher can give, the one task bar entry with the title that
+owns the form, the window rectangle, the system colours at start, and the line
+on standard error when Qt's windows platform plugin is missing.
+window_probe.exe starts the program through CreateProcess and reads and drives
+it through the Windows API. (A change of colours while it runs is
+system_colours_test's: Wine hands a change to another process's GetSysColor
+only when that process starts.)
 
 usage: windows_program_test.py WINE_RUN WINDOW_PROBE MEAN_EXE [unittest arguments]"""
 
@@ -17,7 +19,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from x11session import Session  # noqa: E402
+from x11session import Session, wait_until  # noqa: E402
 
 WINE_RUN = None
 PROBE = None
@@ -37,6 +39,13 @@ REGISTRY_NAMES = {COLOR_WINDOW: "Window", COLOR_WINDOWTEXT: "WindowText",
 COLORS_KEY = r"HKCU\Control Panel\Colors"
 
 
+def wine_environment(session):
+    """As a user starts it: no Qt settings of the test session's own."""
+    env = {name: value for name, value in session.env.items() if not name.startswith("QT_")}
+    env["MEAN_WINE_DISPLAY"] = session.display
+    return env
+
+
 def parse_report(line):
     report = {}
     for item in shlex.split(line):
@@ -49,18 +58,23 @@ class ProbeRun:
     """One window_probe.exe run; its reports as dictionaries."""
 
     def __init__(self, session, show, actions=()):
-        env = dict(session.env, MEAN_WINE_DISPLAY=session.display)
+        env = wine_environment(session)
         self.process = subprocess.Popen(
             [WINE_RUN, PROBE, str(show), MEAN_EXE, *actions], env=env,
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
             start_new_session=True)
         self.lines = []
 
-    def next_line(self):
-        line = self.process.stdout.readline()
-        if line:
+    def next_line(self, prefix):
+        """The next line of the probe's that begins with prefix (the program's
+        own output comes in between), or "" once the probe has ended."""
+        while True:
+            line = self.process.stdout.readline()
+            if not line:
+                return ""
             self.lines.append(line.rstrip("\n"))
-        return line
+            if line.startswith(prefix):
+                return line.rstrip("\n")
 
     def finish(self, timeout=240):
         try:
@@ -135,14 +149,15 @@ class WindowsProgramTest(unittest.TestCase):
         self.assertEqual(started["form_visible"], "0", output)
         self.assert_normal(restored, output)
 
-    def test_one_task_bar_entry_with_title_and_icon_owns_the_form(self):
+    # Wine answers WM_GETICON from another process with no icon, for any
+    # window: task_bar_entry_test reads the entry's icons from inside.
+    def test_one_task_bar_entry_with_the_title_owns_the_form(self):
         reports, output = self.probe("none", "minimise-entry", "restore-entry", "minimise-form",
                                      "restore-entry")
         started, minimised, restored, form_minimised, back = reports
         for report in reports:
             self.assertEqual(report["buttons"], "1", output)
             self.assertEqual(report["button_title"], "mean", output)
-            self.assertEqual(report["button_icon"], "1", output)
             self.assertEqual(report["button_owns_form"], "1", output)
         self.assert_normal(started, output)
         # Pressing the button minimises the application and brings it back.
@@ -156,28 +171,34 @@ class WindowsProgramTest(unittest.TestCase):
         self.assertEqual(form_minimised["form_iconic"], "0", output)
         self.assert_normal(back, output)
 
-    def test_system_dpi_aware(self):
-        reports, output = self.probe("none")
-        # DPI_AWARENESS_SYSTEM_AWARE: laid out once, at start, for the system's resolution.
-        self.assertEqual(reports[0]["dpi_awareness"], "1", output)
+    def test_window_rectangle_at_120_dots_per_inch(self):
+        # The controls follow the resolution; the window keeps its outer size and place.
+        key = r"HKCU\Control Panel\Desktop"
+        self.registry("add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", "120", "/f")
+        try:
+            reports, output = self.probe("none")
+        finally:
+            self.registry("delete", key, "/v", "LogPixels", "/f")
+        self.assert_normal(reports[0], output)
 
     def registry(self, *arguments):
-        subprocess.run([WINE_RUN, "reg", *arguments], env=self.session.env, check=True,
+        subprocess.run([WINE_RUN, "reg", *arguments], env=wine_environment(self.session), check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def test_system_colours_at_start(self):
         saved = {}
         for index, name in REGISTRY_NAMES.items():
             result = subprocess.run([WINE_RUN, "reg", "query", COLORS_KEY, "/v", name],
-                                    env=self.session.env, capture_output=True, text=True)
+                                    env=wine_environment(self.session), capture_output=True,
+                                    text=True)
             saved[name] = result.stdout.split("REG_SZ")[-1].strip()
         try:
             for index, colour in HIGH_CONTRAST.items():
                 self.registry("add", COLORS_KEY, "/v", REGISTRY_NAMES[index], "/t", "REG_SZ",
                               "/d", " ".join(map(str, colour)), "/f")
             run = ProbeRun(self.session, "none", ["wait=6000"])
-            self.assertTrue(run.next_line().startswith("form_visible="), run.output())
-            report = parse_report(run.lines[-1])
+            report = parse_report(run.next_line("form_visible="))
+            self.assertTrue(report, run.output())
             time.sleep(2)
             self.assert_scheme(report, HIGH_CONTRAST, run)
             run.finish()
@@ -187,20 +208,6 @@ class WindowsProgramTest(unittest.TestCase):
                 if value:
                     self.registry("add", COLORS_KEY, "/v", name, "/t", "REG_SZ", "/d", value,
                                   "/f")
-
-    def test_system_colours_follow_a_change(self):
-        change = ";".join(f"{index}:{r},{g},{b}" for index, (r, g, b) in HIGH_CONTRAST.items())
-        run = ProbeRun(self.session, "none", [f"colours={change}", "wait=6000"])
-        self.assertTrue(run.next_line().startswith("form_visible="), run.output())
-        report = parse_report(run.lines[-1])
-        yellow_before = client_pixel(self.session, report, YELLOW_POINT)
-        self.assertEqual(client_pixel(self.session, report, EDIT1_INSIDE), (255, 255, 255))
-        self.assertEqual(run.next_line().strip(), "colours set", run.output())
-        time.sleep(2)
-        self.assert_scheme(report, HIGH_CONTRAST, run)
-        self.assertEqual(client_pixel(self.session, report, YELLOW_POINT), yellow_before)
-        run.finish()
-        self.assertEqual(run.exit_code(), 0, run.output())
 
     def assert_scheme(self, report, scheme, run):
         self.assertEqual(client_pixel(self.session, report, EDIT1_INSIDE), scheme[COLOR_WINDOW],
@@ -219,9 +226,16 @@ class WindowsProgramTest(unittest.TestCase):
                 if name.lower().endswith(".dll") or name == os.path.basename(MEAN_EXE):
                     shutil.copy(os.path.join(source, name), folder)
             program = os.path.join(folder, os.path.basename(MEAN_EXE))
-            env = dict(self.session.env, MEAN_WINE_DISPLAY=self.session.display)
-            result = subprocess.run([WINE_RUN, program], env=env, capture_output=True,
-                                    text=True, timeout=120)
+            process = subprocess.Popen([WINE_RUN, program], env=wine_environment(self.session),
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                       start_new_session=True)
+            # Qt's own box says that the platform plugin is missing; OK closes it.
+            box = wait_until("Qt's box", lambda: next(
+                (w for w in self.session.client_list()
+                 if self.session.text_property(w, "_NET_WM_NAME") == "mean"), None), 60)
+            self.session.key(box, "Return")
+            _, stderr = process.communicate(timeout=60)
+            result = subprocess.CompletedProcess(process.args, process.returncode, "", stderr)
             self.assertEqual(result.returncode, 1, result.stderr)
             lines = [line for line in result.stderr.splitlines() if "platform plugin" in line]
             self.assertEqual(lines, ["mean.exe: cannot load Qt's windows platform plugin "
