@@ -43,6 +43,9 @@ TApplication::TApplication(int& argc, char** argv) : application_(OpenApplicatio
     const QIcon icon = ProgramIcon();
     application_->setWindowIcon(icon);
     taskBarEntry_ = std::make_unique<Platform::TaskBarEntry>(title_, icon);
+    // Before any window of the program is shown: an error box at start-up
+    // must not be the window that takes the launcher's show command.
+    taskBarEntry_->Show();
     Toolkit::InstallForFrame(*application_, &TApplication::ReportThroughInstance);
     application_->installEventFilter(this);
     Platform::WatchSettingsAnnouncements();
@@ -70,6 +73,7 @@ void TApplication::AdoptMainWindow(QWidget* form) {
     // The task bar entry carries the title; the title bar keeps the form's caption.
     mainWindow_->setWindowIconText(title_);
     if (Platform::TaskBarEntry::kOwnsMainWindow) {
+        // The entry owns the main window's native window, made here for it.
         mainWindow_->winId();
         taskBarEntry_->Own(*mainWindow_->windowHandle());
     }
@@ -85,7 +89,6 @@ void TApplication::ShowMainWindow() {
     if (mainWindow_ == nullptr) {
         return;
     }
-    taskBarEntry_->Show();
     switch (Platform::StartShowCommand()) {
     case 3:
         mainWindow_->showMaximized();

@@ -32,7 +32,7 @@ public:
     // Makes the entry the owner of the main window, whose native window must
     // exist and must not have been shown yet.
     void Own(QWindow& mainWindow);
-    // Puts the entry on the task bar; before the main window is first shown.
+    // Puts the entry on the task bar; before any window of the program is shown.
     void Show();
     // Minimises the application: the entry, with every window it owns hidden.
     void Minimise();
