@@ -45,6 +45,8 @@ void MinimiseWithOwnedWindows(HWND entry, int command) {
 // application's native event filters neither the sent messages of the system
 // menu nor messages whose result it must return.
 constexpr UINT_PTR kSubclassId = 1;
+constexpr const wchar_t* kMinimisedProperty = L"MeanTaskBarEntryMinimised";
+constexpr const wchar_t* kRestoredProperty = L"MeanTaskBarEntryRestored";
 
 LRESULT CALLBACK EntryProcedure(HWND entry, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                 DWORD_PTR mainWindow) {
@@ -57,10 +59,31 @@ LRESULT CALLBACK EntryProcedure(HWND entry, UINT message, WPARAM wParam, LPARAM 
         }
         return 0;
     }
+    if (message == WM_SIZE && wParam == SIZE_RESTORED && IsIconic(entry) == FALSE &&
+        GetPropW(entry, kMinimisedProperty) != nullptr) {
+        // Restored: the activation that follows, now or once the window
+        // manager gives the focus, comes from the window that was active when
+        // the entry was minimised, and is no press of its button.
+        RemovePropW(entry, kMinimisedProperty);
+        SetPropW(entry, kRestoredProperty, reinterpret_cast<HANDLE>(1));
+    }
+    if (message == WM_SIZE && wParam == SIZE_MINIMIZED) {
+        SetPropW(entry, kMinimisedProperty, reinterpret_cast<HANDLE>(1));
+    }
     if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
-        // The task bar and the switcher activate the entry; the owned window
-        // takes over once the activation is done.
-        PostMessageW(entry, PassActivationMessage(), 0, 0);
+        const HWND previous = reinterpret_cast<HWND>(lParam);
+        const bool restored = RemovePropW(entry, kRestoredProperty) != nullptr;
+        if (previous != nullptr && IsWindowVisible(previous) &&
+            GetAncestor(previous, GA_ROOTOWNER) == entry && !restored) {
+            // Pressed while the program is the active one: Windows's task bar
+            // minimises the entry then; Wine's activates it instead, from the
+            // window the user works in. Either way the program is minimised.
+            PostMessageW(entry, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        } else {
+            // The task bar and the switcher activate the entry; the owned
+            // window takes over once the activation is done.
+            PostMessageW(entry, PassActivationMessage(), 0, 0);
+        }
     }
     if (message == PassActivationMessage()) {
         PassActivation(entry, main);

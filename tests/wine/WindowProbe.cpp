@@ -6,8 +6,9 @@
 //
 //   window_probe.exe SHOW|none PROGRAM [ACTION ...]
 //
-// ACTION: state, minimise-entry, restore-entry, minimise-form, wait=MS. Each
-// report is one line of key=value pairs.
+// ACTION: state, minimise-entry, restore-entry, minimise-form, wait=MS,
+// press-button (the entry's button on the shell's task bar, in Wine's desktop).
+// Each report is one line of key=value pairs.
 #ifndef _WIN32_WINNT
 #define _WIN32_WINNT 0x0A00
 #endif
@@ -157,11 +158,45 @@ HWND EntryOf(const Program& program) {
     return GetWindow(program.form, GW_OWNER);
 }
 
+// Presses the entry's button on the shell's task bar, as a user's click does.
+bool PressTaskBarButton(const Program& program) {
+    const HWND taskBar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    if (taskBar == nullptr) {
+        std::printf("no task bar\n");
+        return false;
+    }
+    // Wine's task bar keeps the window a button stands for as the button's id.
+    struct Search {
+        HWND entry;
+        HWND found = nullptr;
+    } search{EntryOf(program), nullptr};
+    EnumChildWindows(
+        taskBar,
+        [](HWND child, LPARAM parameter) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(parameter);
+            if (GetWindowLongPtrW(child, GWLP_ID) == reinterpret_cast<LONG_PTR>(search->entry)) {
+                search->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) {
+        return false;
+    }
+    SendMessageW(search.found, BM_CLICK, 0, 0);
+    return true;
+}
+
 void Act(const Program& program, const char* action) {
     if (std::strcmp(action, "minimise-entry") == 0) {
         SendMessageW(EntryOf(program), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     } else if (std::strcmp(action, "restore-entry") == 0) {
         SendMessageW(EntryOf(program), WM_SYSCOMMAND, SC_RESTORE, 0);
+    } else if (std::strcmp(action, "press-button") == 0) {
+        if (!PressTaskBarButton(program)) {
+            std::printf("no task bar button\n");
+        }
     } else if (std::strcmp(action, "minimise-form") == 0) {
         SendMessageW(program.form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     } else if (std::strncmp(action, "wait=", 5) == 0) {

@@ -57,10 +57,16 @@ def parse_report(line):
 class ProbeRun:
     """One window_probe.exe run; its reports as dictionaries."""
 
-    def __init__(self, session, show, actions=()):
+    def __init__(self, session, show, actions=(), desktop=None):
         env = wine_environment(session)
+        command = [PROBE, str(show), MEAN_EXE, *actions]
+        if desktop:
+            # Wine's own desktop with its task bar; explorer takes Windows paths.
+            command = ["explorer", f"/desktop=shell,{desktop}",
+                       *["Z:" + part.replace("/", "\\") if os.path.isabs(part) else part
+                         for part in command]]
         self.process = subprocess.Popen(
-            [WINE_RUN, PROBE, str(show), MEAN_EXE, *actions], env=env,
+            [WINE_RUN, *command], env=env,
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
             start_new_session=True)
         self.lines = []
@@ -185,6 +191,19 @@ class WindowsProgramTest(unittest.TestCase):
         subprocess.run([WINE_RUN, "reg", *arguments], env=wine_environment(self.session), check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def test_task_bar_button_in_wines_desktop_minimises_and_restores(self):
+        run = ProbeRun(self.session, "none", ["press-button", "press-button"],
+                       desktop="1000x700").finish()
+        reports, output = run.reports(), run.output()
+        self.assertEqual(len(reports), 3, output)
+        started, pressed, pressed_again = reports
+        self.assert_normal(started, output)
+        self.assertEqual(pressed["button_iconic"], "1", output)
+        self.assertEqual(pressed["form_visible"], "0", output)
+        self.assert_normal(pressed_again, output)
+        self.assertEqual(pressed_again["form_active"], "1", output)
+        self.assertEqual(run.exit_code(), 0, output)
+
     def test_system_colours_at_start(self):
         saved = {}
         for index, name in REGISTRY_NAMES.items():
@@ -233,7 +252,13 @@ class WindowsProgramTest(unittest.TestCase):
             box = wait_until("Qt's box", lambda: next(
                 (w for w in self.session.client_list()
                  if self.session.text_property(w, "_NET_WM_NAME") == "mean"), None), 60)
-            self.session.key(box, "Return")
+            # A key that comes before the box takes the focus is lost: pressed
+            # again until the box is gone.
+            def closed():
+                if process.poll() is None and box in self.session.client_list():
+                    self.session.key(box, "Return")
+                return process.poll() is not None
+            wait_until("the box to close and the program to end", closed, 60, interval=2)
             _, stderr = process.communicate(timeout=60)
             result = subprocess.CompletedProcess(process.args, process.returncode, "", stderr)
             self.assertEqual(result.returncode, 1, result.stderr)
