@@ -12,10 +12,12 @@
 #include "platform/FirstFrame.h"
 #include "platform/Platform.h"
 #include "platform/SettingsAnnouncements.h"
+#include "platform/TaskBarEntry.h"
 #include "toolkit/Toolkit.h"
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QIcon>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -42,7 +44,12 @@ TApplication::TApplication(int& argc, char** argv)
     instance_ = this;
     application_->setQuitOnLastWindowClosed(false);
     DesktopIntegration::Apply(*application_);
-    application_->setWindowIcon(ProgramIcon());
+    const QIcon icon = ProgramIcon();
+    application_->setWindowIcon(icon);
+    taskBarEntry_ = std::make_unique<Platform::TaskBarEntry>(title_, icon);
+    // Before any window of the program is shown: an error box at start-up
+    // must not be the window that takes the launcher's show command.
+    taskBarEntry_->Show();
     Toolkit::InstallForFrame(*application_, &TApplication::ReportThroughInstance);
     application_->installEventFilter(this);
     Platform::WatchSettingsAnnouncements();
@@ -51,6 +58,7 @@ TApplication::TApplication(int& argc, char** argv)
 TApplication::~TApplication() {
     Toolkit::RemoveFromFrame();
     delete mainWindow_;
+    taskBarEntry_.reset();
     application_.reset();
     instance_ = nullptr;
 }
@@ -68,6 +76,11 @@ void TApplication::AdoptMainWindow(QWidget* form) {
     mainWindow_ = form;
     // The task bar entry carries the title; the title bar keeps the form's caption.
     mainWindow_->setWindowIconText(title_);
+    if (Platform::TaskBarEntry::kOwnsMainWindow) {
+        // The entry owns the main window's native window, made here for it.
+        mainWindow_->winId();
+        taskBarEntry_->Own(*mainWindow_->windowHandle());
+    }
     mainWindow_->installEventFilter(this);
 }
 
@@ -96,7 +109,12 @@ void TApplication::ShowMainWindow() {
 
 void TApplication::ShowMinimisedAtStart() {
     mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating);
-    if (Platform::MapsWindowsMinimised()) {
+    if (Platform::TaskBarEntry::kOwnsMainWindow) {
+        // The application is minimised with its entry, which hides the main
+        // window; the main window keeps its normal state to come back in.
+        mainWindow_->show();
+        taskBarEntry_->Minimise();
+    } else if (Platform::MapsWindowsMinimised()) {
         mainWindow_->showMinimized();
     } else {
         // Minimised once the compositor has mapped it: an earlier request is lost.
@@ -164,6 +182,7 @@ int TApplication::EndProgram(int exitCode) {
         delete mainWindow_;
         mainWindow_ = nullptr;
     }
+    taskBarEntry_.reset();
     application_.reset();
     return exitCode;
 }

@@ -9,6 +9,9 @@
 
 class GuardedApplication;
 class QWidget;
+namespace Platform {
+class TaskBarEntry;
+}
 
 // The one application object: title and icon, the main window, the event loop,
 // the report of errors that escape a handler, and the end of the program.
@@ -52,6 +55,8 @@ private:
     // Made before the application object, which is known by it.
     QString title_;
     std::unique_ptr<GuardedApplication> application_;
+    // The task bar's entry for the program, made once the application object exists.
+    std::unique_ptr<Platform::TaskBarEntry> taskBarEntry_;
     QWidget* mainWindow_ = nullptr;
     // Texts of errors that arose while a box was up, shown one after another.
     std::deque<QString> waitingReports_;

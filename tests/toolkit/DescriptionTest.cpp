@@ -10,6 +10,7 @@
 #include "toolkit/description/FormReader.h"
 #include "toolkit/look/ClassicLook.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTest>
@@ -72,10 +73,10 @@ private slots:
 
 // The window font as the program has it: without the substitution each system
 // falls back its own way for "MS Sans Serif" (fontconfig to DejaVu Sans, whose
-// line height is the design's 13 px; Windows to another face).
+// line height is the design's 13 px; Windows to its raster face of that name).
 void DescriptionTest::initTestCase() {
-    QFont::insertSubstitution(QString::fromLatin1(ClassicLook::kWindowFaceName),
-                              QString::fromLatin1(ClassicLook::kSubstituteFaceName));
+    QFont::insertSubstitutions(QString::fromLatin1(ClassicLook::kWindowFaceName),
+                               ClassicLook::WindowFaceStandIns());
 }
 
 void DescriptionTest::parsesEveryKindOfValue() {
@@ -341,10 +342,20 @@ void DescriptionTest::readerAsksForTheInstalledFamily_data() {
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("family");
     QTest::addColumn<bool>("drawnInIt");
-    QTest::newRow("missing, substituted") << "Substituted Face"
-                                          << "DejaVu Sans" << true;
-    QTest::newRow("installed") << "DejaVu Sans"
-                               << "DejaVu Sans" << true;
+    // A face every system running the test has: the one the default font is drawn in.
+    const QString installed = QFontInfo(QFont()).family();
+    QTest::newRow("missing, substituted") << "Substituted Face" << installed << true;
+    QTest::newRow("installed") << installed << installed << true;
+    // An installed face with a substitute is drawn in the substitute, as the
+    // window face is where the system's face of that name lacks letters.
+    QString other;
+    for (const QString& family : QFontDatabase::families()) {
+        if (family != installed && QFontDatabase::isSmoothlyScalable(family)) {
+            other = family;
+            break;
+        }
+    }
+    QTest::newRow("installed, substituted") << other << installed << true;
     QTest::newRow("missing, no substitute") << "No Such Face"
                                             << "No Such Face" << false;
 }
@@ -355,7 +366,11 @@ void DescriptionTest::readerAsksForTheInstalledFamily() {
     QFETCH(QString, named);
     QFETCH(QString, family);
     QFETCH(bool, drawnInIt);
-    QFont::insertSubstitution(QStringLiteral("Substituted Face"), QStringLiteral("DejaVu Sans"));
+    const QString installed = QFontInfo(QFont()).family();
+    QFont::insertSubstitution(QStringLiteral("Substituted Face"), installed);
+    if (family == installed && named != installed) {
+        QFont::insertSubstitution(named, installed);
+    }
     const QString description = QStringLiteral("object F: TForm1\n  Font.Height = -11\n"
                                                "  Font.Name = '%1'\n  object L: TLabel\n"
                                                "    Font.Height = -19\n    Font.Name = '%1'\n"

@@ -1,5 +1,6 @@
 #include "toolkit/controls/TForm.h"
 
+#include "platform/WindowFrame.h"
 #include "toolkit/controls/ComponentClass.h"
 
 #include <QApplication>
@@ -186,14 +187,25 @@ void TForm::FitOuterFrame() {
     }
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
-                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    if (margins.isNull() || margins == fittedMargins_) {
+    const QMargins drawn(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (drawn.isNull()) {
+        return;
+    }
+    // The system's own rectangle of the window is the designed one, borders
+    // that it keeps invisible included.
+    const QMargins invisible =
+        windowHandle() != nullptr ? Platform::InvisibleFrameMargins(*windowHandle()) : QMargins();
+    const QMargins margins = drawn + invisible;
+    if (margins == fittedMargins_) {
         return;
     }
     fittedMargins_ = margins;
     fittedClientSize_ = designedFrame_.size().shrunkBy(margins);
     resize(fittedClientSize_);
+    if (!invisible.isNull()) {
+        move(designedFrame_.topLeft() + QPoint(invisible.left(), invisible.top()));
+    }
 }
 
 void TForm::WatchFrameSettling() {
