@@ -212,7 +212,7 @@ class MeanExeTest(unittest.TestCase):
         self.addCleanup(os.remove, hidden)
         program, window = self.start(program=hidden)
         self.click(window, centre(BUTTON1))
-        box = program.window("")
+        box = program.window("", owner=window)
         self.assertEqual(self.session.text_property(box, "WM_NAME"), "")
         text = self.copied(box, ["ctrl+c"])
         self.assertIn("'' is not a valid integer value.", text)
