@@ -13,6 +13,11 @@ class QScrollArea;
 // keeps Qt's box for every text that fits, and otherwise shows the text broken
 // inside words where it must, in a box no larger than the screen's available
 // area, scrolling the text when it is taller.
+//
+// Qt measures its box's text many times over; a text longer than any screen
+// shows in Qt's box (an entry pasted by the megabyte) is measured by the box's
+// own layout alone, once: Qt sizes its box around the text's beginning, and
+// the label takes the whole text once it scrolls.
 class ErrorMessageBox : public QMessageBox {
     Q_OBJECT
 public:
@@ -27,7 +32,9 @@ private:
     void FitIntoScreen();
     QSize FrameExtent() const;
     void ShowTextScrolling(QSize text, QSize shown);
+    bool MeasuredByQt() const;
 
+    QString text_;
     QLabel* label_ = nullptr;
     QScrollArea* scroller_ = nullptr;
     std::optional<WrappedText> wrapped_;

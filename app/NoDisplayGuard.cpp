@@ -1,5 +1,7 @@
 #include "app/NoDisplayGuard.h"
 
+#include "platform/Platform.h"
+
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -30,10 +32,7 @@ const char* Pointer(const std::string& value) {
 } // namespace
 
 NoDisplayGuard::NoDisplayGuard(const char* programPath) {
-    std::string_view name = programPath != nullptr ? programPath : "";
-    if (const auto slash = name.rfind('/'); slash != std::string_view::npos) {
-        name.remove_prefix(slash + 1);
-    }
+    const std::string_view name = Platform::LastPathPart(programPath != nullptr ? programPath : "");
     heldProgramName = name.empty() ? "mean" : std::string(name);
     heldMessages.clear();
     previousHandler = qInstallMessageHandler(&NoDisplayGuard::Receive);
@@ -59,10 +58,7 @@ void NoDisplayGuard::Receive(QtMsgType type, const QMessageLogContext& context,
     // The only fatal error while the application object is made is that no
     // platform could be opened. No box can be shown without one, and Qt's own
     // report of each plugin it tried says less than this line.
-    std::fprintf(stderr,
-                 "%s: cannot open a display, so no window can be shown "
-                 "(DISPLAY or WAYLAND_DISPLAY must name a running X11 or Wayland display)\n",
-                 heldProgramName.c_str());
+    std::fprintf(stderr, "%s: %s\n", heldProgramName.c_str(), Platform::NoWindowSystemText());
     std::fflush(stderr);
     // Nothing may run on: the application object is half made.
     std::_Exit(1);

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/TApplication.h"
+
 #include <functional>
 
 class QWidget;
-class TApplication;
 
 // The program's start-up, one sequence for the program, its start-up benchmark
 // and the tests that run in its frame; ProgramStart.cpp reads top to bottom.

@@ -11,10 +11,12 @@
 #include "platform/DecimalSeparator.h"
 #include "platform/FirstFrame.h"
 #include "platform/SettingsAnnouncements.h"
+#include "platform/TaskBarEntry.h"
 #include "toolkit/Toolkit.h"
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QIcon>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -43,7 +45,12 @@ TApplication::TApplication(const char* programPath)
     // Only the main window's closing ends the program (eventFilter).
     application_->setQuitOnLastWindowClosed(false);
     DesktopIntegration::Apply(*application_);
-    application_->setWindowIcon(ProgramIcon());
+    const QIcon icon = ProgramIcon();
+    application_->setWindowIcon(icon);
+    taskBarEntry_ = std::make_unique<Platform::TaskBarEntry>(title_, icon);
+    // Before any window of the program is shown: an error box at start-up
+    // must not be the window that takes the launcher's show command.
+    taskBarEntry_->Show();
     // The toolkit, before the first window: the classic look, whether pictures
     // decode for a colour-mapped screen, what screen readers are told of the
     // components, and where errors that escape a component's handling go.
@@ -61,6 +68,7 @@ TApplication::~TApplication() {
         delete mainWindow_;
         mainWindow_ = nullptr;
     }
+    taskBarEntry_.reset();
     application_.reset();
     ErrorBoundary::SetReporter(nullptr);
     instance_ = nullptr;
@@ -79,6 +87,11 @@ void TApplication::AdoptMainWindow(QWidget& form) {
     mainWindow_ = &form;
     // The task bar entry carries the title; the title bar keeps the form's caption.
     mainWindow_->setWindowIconText(title_);
+    if (Platform::TaskBarEntry::kOwnsMainWindow) {
+        // The entry owns the main window's native window, made here for it.
+        mainWindow_->winId();
+        taskBarEntry_->Own(*mainWindow_->windowHandle());
+    }
     mainWindow_->installEventFilter(this);
 }
 
@@ -106,7 +119,12 @@ void TApplication::ShowMainWindow(Platform::StartRequest request) {
 
 void TApplication::ShowMinimisedAtStart() {
     mainWindow_->setAttribute(Qt::WA_ShowWithoutActivating);
-    if (Platform::MapsWindowsMinimised()) {
+    if (Platform::TaskBarEntry::kOwnsMainWindow) {
+        // The application is minimised with its entry, which hides the main
+        // window; the main window keeps its normal state to come back in.
+        mainWindow_->show();
+        taskBarEntry_->Minimise();
+    } else if (Platform::MapsWindowsMinimised()) {
         mainWindow_->showMinimized();
     } else {
         // Minimised once the compositor has mapped it: an earlier request is lost.

@@ -10,6 +10,9 @@
 
 class GuardedApplication;
 class QWidget;
+namespace Platform {
+class TaskBarEntry;
+}
 
 // The application frame: Qt's application object with the program's title and
 // icon, the toolkit set up for it, the main window and its event loop, and the
@@ -49,6 +52,8 @@ private:
     // Made before the application object, which is known by it.
     QString title_;
     std::unique_ptr<GuardedApplication> application_;
+    // The task bar's entry for the program, made once the application object exists.
+    std::unique_ptr<Platform::TaskBarEntry> taskBarEntry_;
     QWidget* mainWindow_ = nullptr;
     // Texts of errors that arose while a box was up, shown one after another.
     std::deque<QString> waitingReports_;

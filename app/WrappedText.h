@@ -3,12 +3,14 @@
 #include <QFont>
 #include <QString>
 #include <QTextLayout>
+#include <optional>
 
 class QPainter;
 class QRect;
 
 // A plain text laid out in lines of a given width, broken between words where
-// it can and inside a word where a word is wider than the line.
+// it can and inside a word where a word is wider than the line. The time it
+// takes grows with the text's length, however long its words.
 class WrappedText {
 public:
     WrappedText(const QString& text, const QFont& font);
@@ -24,11 +26,17 @@ public:
     void Draw(QPainter& painter, int width, const QRect& clip);
 
 private:
-    void LayOut(QTextOption::WrapMode mode, int width);
+    enum class Breaking { BetweenWords, InsideLongWords };
+
+    void LayOut(Breaking breaking, int width);
+    void BreakInsideLongWords(QTextLine& line, int width);
+    void SetWrapMode(QTextOption::WrapMode mode);
 
     QFont font_;
     QTextLayout layout_;
-    QTextOption::WrapMode laidOutMode_ = QTextOption::NoWrap;
+    std::optional<Breaking> laidOutBreaking_;
     int laidOutWidth_ = -1;
     int height_ = 0;
+    // Where the word wider than a line that is being broken ends.
+    int longWordEnd_ = 0;
 };

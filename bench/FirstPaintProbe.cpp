@@ -2,7 +2,6 @@
 // moment the window with all four pictures decoded and drawn is on the screen,
 // then the median time of a full repaint of the window, and quits.
 #include "app/ProgramStart.h"
-#include "app/TApplication.h"
 #include "bench/PaintedMoment.h"
 #include "bench/RepaintTiming.h"
 #include "main_window/TForm1.h"

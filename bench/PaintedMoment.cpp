@@ -10,7 +10,6 @@
 #include <xcb/xcb.h>
 #endif
 
-namespace {
 void WaitForWindowSystem() {
 #ifdef MEAN_BENCH_XCB
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -20,7 +19,6 @@ void WaitForWindowSystem() {
     }
 #endif
 }
-} // namespace
 
 void PrintPaintedMoment() {
     WaitForWindowSystem();

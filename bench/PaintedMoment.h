@@ -5,3 +5,7 @@
 // the server has answered a round trip (so it has taken the pixels). Every
 // probe of a run marks its first paint this way, so they compare fairly.
 void PrintPaintedMoment();
+
+// Returns once the window system has taken what the program sent it: on X, a
+// round trip to the server; elsewhere at once.
+void WaitForWindowSystem();

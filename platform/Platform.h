@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Everything that differs between operating systems, behind one neutral header.
 namespace Platform {
@@ -34,9 +36,22 @@ std::u16string ProgramFilePath();
 // The character that separates folders in ProgramFilePath().
 char16_t PathSeparator();
 
+// The last part of a path the program was started by, cut where this system
+// separates folders (on Windows at either slash).
+std::string_view LastPathPart(std::string_view path);
+
+// What the user is told, after the program's name, when Qt can open no window
+// system: what is missing and where to look for it.
+const char* NoWindowSystemText();
+
 // Names the module that holds a code address and the address's offset from the
 // module's base. False when the address belongs to no known module.
 bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t& offset);
+
+// The faces that stand in for the classic window face, "MS Sans Serif", best
+// first: faces this system has that draw every text of the program (Cyrillic
+// included) as that face was drawn, at 11 pixels in lines of about 13.
+std::vector<std::u16string> ClassicWindowFaceStandIns();
 
 // Vertical dots per logical inch of the primary screen, as the windowing system
 // (or QT_FONT_DPI) gives it, whatever Qt scales by. Needs the application object.

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
 
@@ -50,6 +51,21 @@ std::u16string ProgramFilePath() {
 
 char16_t PathSeparator() {
     return u'/';
+}
+
+std::string_view LastPathPart(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<std::u16string> ClassicWindowFaceStandIns() {
+    // Lines of exactly 13 pixels at 11, the layout's own (Liberation Sans gives 12).
+    return {u"DejaVu Sans"};
+}
+
+const char* NoWindowSystemText() {
+    return "cannot open a display, so no window can be shown "
+           "(DISPLAY or WAYLAND_DISPLAY must name a running X11 or Wayland display)";
 }
 
 bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t& offset) {

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -74,6 +76,27 @@ std::u16string ProgramFilePath() {
 
 char16_t PathSeparator() {
     return u'\\';
+}
+
+std::string_view LastPathPart(std::string_view path) {
+    const auto separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::vector<std::u16string> ClassicWindowFaceStandIns() {
+    // "MS Sans Serif" itself is a raster font here, with Western letters only
+    // and a few sizes: the Cyrillic texts would fall back to a taller face and
+    // other sizes to the nearest smaller one. Microsoft Sans Serif is its
+    // TrueType successor with Cyrillic, and Tahoma the shell's face of the same
+    // era; every Windows 10 and 11 has both.
+    return {u"Microsoft Sans Serif", u"Tahoma"};
+}
+
+const char* NoWindowSystemText() {
+    // Qt's only window system here is its windows platform plugin, a file the
+    // program needs beside it.
+    return "cannot load Qt's windows platform plugin (platforms\\qwindows.dll beside the "
+           "program), so no window can be shown";
 }
 
 bool LocateCode(const void* address, std::string& moduleFileName, std::uintptr_t& offset) {

@@ -8,6 +8,9 @@ namespace Platform {
 // program that the user's locale changed.
 void WatchSettingsAnnouncements() {}
 
+// The colours never change: they are the classic scheme's.
+void WatchSystemColours(std::function<void()>) {}
+
 } // namespace Platform
 
 #endif

@@ -6,9 +6,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <utility>
 
 namespace Platform {
 namespace {
+
+std::function<void()>& SystemColoursChanged() {
+    static std::function<void()> changed;
+    return changed;
+}
 
 // The desktop announces changed settings, and a re-created task bar, to every
 // top-level window. The program listens through one hidden top-level window of
@@ -23,6 +29,9 @@ LRESULT CALLBACK ListenerProcedure(HWND window, UINT message, WPARAM wParam, LPA
         // else of this message, or a click behind it, is handled.
         QEvent announcement(QEvent::LocaleChange);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &announcement);
+    }
+    if (message == WM_SYSCOLORCHANGE && SystemColoursChanged()) {
+        SystemColoursChanged()();
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -40,12 +49,21 @@ HWND CreateListener() {
                            nullptr, nullptr, instance, nullptr);
 }
 
-} // namespace
-
-void WatchSettingsAnnouncements() {
+void StartListener() {
     // One listener for the process; it forwards to whichever application object exists.
     static const HWND listener = CreateListener();
     (void)listener;
+}
+
+} // namespace
+
+void WatchSettingsAnnouncements() {
+    StartListener();
+}
+
+void WatchSystemColours(std::function<void()> changed) {
+    SystemColoursChanged() = std::move(changed);
+    StartListener();
 }
 
 } // namespace Platform

@@ -138,26 +138,128 @@ growth_figures() {
     done
 }
 
-# What an edit keeps after ten 1 MiB pastes, each over its whole text, against
-# that text set at once: the difference is the undo history, the last change only.
-paste_figures() {
-    local pasted set history
-    read -r pasted set < <("$bench/bench_paste" 2>/dev/null)
-    history=$(awk -v a="$pasted" -v b="$set" 'BEGIN { printf "%.1f", a - b }')
-    echo "== ten 1 MiB pastes into an edit, offscreen"
-    echo "  resident memory added: ${pasted} MB; the same text set at once ${set} MB;" \
-        "undo history ${history} MB   ($(verdict "$history" 40))"
+# The error box for an entry of 64 KiB, 1 MiB and 8 MiB of digits: from the
+# click to the box on the screen, and that time per added MiB from 64 KiB to
+# 1 MiB and from 1 MiB to 8 MiB (linear growth keeps both alike).
+error_box_figures() {
+    local raw=$1 where=$2
+    local box_rounds=${BENCH_BOX_ROUNDS:-5}
+    "${pinned[@]}" "$bench/bench_exec" "$box_rounds" --until-exit \
+        -- 64KiB "$bench/bench_error_box" 65536 -- 1MiB "$bench/bench_error_box" 1048576 \
+        -- 8MiB "$bench/bench_error_box" 8388608 >"$raw"
+    echo "== error box for a long entry, $where, $box_rounds interleaved rounds"
+    local one early late
+    for size in 64KiB 1MiB 8MiB; do
+        echo "  $size: click to box on the screen $(values "$raw" "$size" 5) ms;" \
+            "peak memory $(kilobytes "$raw" "$size") kB"
+    done
+    one=$(values "$raw" 1MiB 5)
+    echo "  1 MiB   ($(verdict "$one" 500))"
+    early=$(difference "$raw" 1MiB 64KiB 5 0.9375 1)
+    late=$(difference "$raw" 8MiB 1MiB 5 7 1)
+    echo "  per added MiB: 64 KiB-1 MiB $early ms; 1-8 MiB $late ms;" \
+        "ratio $(awk -v a="${late%% *}" -v b="${early%% *}" 'BEGIN { printf "%.2f", a / b }')" \
+        "  ($(verdict "$(awk -v a="${late%% *}" -v b="${early%% *}" 'BEGIN { printf "%.3f", a / b }')" 1.5))"
 }
+
+# What the program keeps after ten 1 MiB pastes into box a, each over the
+# whole text before it (Ctrl+A, Ctrl+V), as a user pastes from another program:
+# the program itself on the X server, its resident memory read from outside
+# once it has settled. Against one paste, the difference is what nine more
+# keep: the undo history holds the last change only.
+resident_mb() {
+    awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
+}
+
+# settled PID: the resident memory once it has not moved for two seconds.
+settled() {
+    local pid=$1 last="" now same=0
+    for _ in $(seq 120); do
+        sleep 0.25
+        now=$(resident_mb "$pid")
+        if [ "$now" = "$last" ]; then
+            same=$((same + 1))
+            ((same < 8)) || break
+        else
+            same=0
+        fi
+        last=$now
+    done
+    echo "$now"
+}
+
+paste_round() {
+    local round=$1 owner program window idle one ten
+    "$bench/bench_clipboard_owner" 1048576 >"$work/owner" 2>/dev/null &
+    owner=$!
+    for _ in $(seq 100); do
+        grep -q ready "$work/owner" && break
+        sleep 0.1
+    done
+    # Started directly (taskset execs it), so that $! is the program itself.
+    if command -v taskset >/dev/null; then
+        taskset -c "$cpus" "$build/mean" >/dev/null 2>&1 &
+    else
+        "$build/mean" >/dev/null 2>&1 &
+    fi
+    program=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+    xdotool windowactivate --sync "$window" >/dev/null
+    idle=$(settled "$program")
+    xdotool key --clearmodifiers ctrl+a ctrl+v
+    one=$(settled "$program")
+    for _ in $(seq 9); do
+        xdotool key --clearmodifiers ctrl+a ctrl+v
+        settled "$program" >/dev/null
+    done
+    ten=$(settled "$program")
+    kill "$program" "$owner" 2>/dev/null || true
+    wait "$program" "$owner" 2>/dev/null || true
+    echo "paste $round $idle $one $ten"
+}
+
+paste_figures() {
+    local raw=$work/paste rounds=${BENCH_PASTE_ROUNDS:-3} history
+    : >"$raw"
+    for round in $(seq "$rounds"); do
+        paste_round "$round" >>"$raw"
+    done
+    echo "== ten 1 MiB pastes into box a from another program's clipboard, the program on the X" \
+        "server, $rounds rounds"
+    echo "  resident memory: window up $(values "$raw" paste 3 1) MB;" \
+        "after one paste $(values "$raw" paste 4 1) MB; after ten $(values "$raw" paste 5 1) MB"
+    awk '$1 == "paste" { print "ten", $2, $5; print "one", $2, $4 }' "$raw" >"$raw.pairs"
+    history=$(difference "$raw.pairs" ten one 3 1 1)
+    echo "  kept by nine more pastes (the undo history) $history MB   ($(verdict "$history" 40))"
+}
+
+# The figures taken on the X server, with the desktop's DISPLAY.
+x_figures() {
+    export QT_QPA_PLATFORM=xcb
+    startup_figures "$work/x11" "X server (Xvfb $DISPLAY, openbox)"
+    error_box_figures "$work/error-box" "X server"
+    if command -v xdotool >/dev/null; then
+        paste_figures
+    else
+        echo "== pastes: xdotool is needed; not measured"
+    fi
+}
+
+if [ "${2:-}" = "--x-figures" ]; then
+    x_figures
+    exit 0
+fi
 
 echo "pinned to processors $cpus; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 export QT_QPA_PLATFORM=offscreen
 startup_figures "$work/offscreen" offscreen
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
-    QT_QPA_PLATFORM=xcb startup_figures "$work/x11" "X server (Xvfb, openbox)" "${on_x_desktop[@]}"
+    # One virtual desktop for all X11 figures: this script again, on it.
+    "${on_x_desktop[@]}" "$0" "$build" --x-figures
 else
-    echo "== X server: Xvfb and openbox are needed; not measured"
+    echo "== X server: Xvfb and openbox are needed; the pastes are not measured"
+    error_box_figures "$work/error-box" offscreen
 fi
 decode_figures
 growth_figures
-paste_figures
 echo "load average after $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -51,7 +51,7 @@ test_packages=(
     weston qt6-wayland                              # the Wayland session tests
     mutter kwin-wayland kwin-style-breeze           # ... under GNOME's and KDE's compositors
     libjpeg-turbo-progs                             # djpeg: the bitmaps they compare with
-    wine64 xclip                                    # the Windows build's tests under Wine
+    wine64 fonts-wine xclip                         # the Windows tests under Wine, in Wine's own fonts
     icoutils                                        # wrestool: the resources in mean.exe
 )
 # `make windows`: the cross compiler, and nasm for libjpeg-turbo's SIMD code

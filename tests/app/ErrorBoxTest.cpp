@@ -31,9 +31,13 @@ struct Shown {
     bool lastLineInked = false;
 };
 
-// Whether the last line of a grabbed label holds any dark (text) pixel.
-bool BottomLineHasInk(const QImage& image, int lineHeight) {
-    for (int y = std::max(0, image.height() - lineHeight); y < image.height(); ++y) {
+// Whether the last line of a label holds any dark (text) pixel; only that
+// line is drawn, as a long text's label is far taller than any picture.
+bool BottomLineHasInk(QLabel* label, int lineHeight) {
+    const int top = std::max(0, label->height() - lineHeight);
+    const QImage image =
+        label->grab(QRect(0, top, label->width(), label->height() - top)).toImage();
+    for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (qGray(image.pixel(x, y)) < 96) {
                 return true;
@@ -57,7 +61,7 @@ Shown Record(QMessageBox* box) {
     const QFontMetrics metrics(label->font());
     shown.lineHeight = metrics.height();
     shown.textAdvance = metrics.horizontalAdvance(shown.text);
-    shown.lastLineInked = BottomLineHasInk(label->grab().toImage(), metrics.height());
+    shown.lastLineInked = BottomLineHasInk(label, metrics.height());
     if (auto* scroller = box->findChild<QScrollArea*>()) {
         shown.lineWidth = scroller->viewport()->width();
         shown.viewportHeight = scroller->viewport()->height();
@@ -78,6 +82,8 @@ private slots:
     void wholeTextVisible_data();
     void wholeTextVisible();
     void shortTextKeepsQtsBox();
+    void ordinaryTextsLookAsInQtsBox_data();
+    void ordinaryTextsLookAsInQtsBox();
 };
 
 void ErrorBoxTest::wholeTextVisible_data() {
@@ -92,6 +98,17 @@ void ErrorBoxTest::wholeTextVisible_data() {
         << ConversionMessage(QStringLiteral("12 ").repeated(10000)) << 0 << true;
     QTest::newRow("one word wider than the screen")
         << ConversionMessage(QString(400, u'7')) << int(Qt::Key_Return) << false;
+    // Far more than a screen shows: laid out once, in the time a few
+    // layouts of the text take (breaking a word line by line as Qt itself
+    // does would take hours here; the benchmark measures it).
+    QTest::newRow("2 MiB of digits, Enter")
+        << ConversionMessage(QString(2 << 20, u'7')) << int(Qt::Key_Return) << true;
+    QTest::newRow("100,000 characters in short words, Esc")
+        << ConversionMessage(QStringLiteral("1 23 ").repeated(20000)) << int(Qt::Key_Escape)
+        << true;
+    QTest::newRow("short words, then a word wider than the screen, OK")
+        << ConversionMessage(QStringLiteral("12 ").repeated(10000) + QString(30000, u'8')) << 0
+        << true;
 }
 
 void ErrorBoxTest::wholeTextVisible() {
@@ -145,6 +162,45 @@ void ErrorBoxTest::shortTextKeepsQtsBox() {
     QVERIFY(shown.labelInBox);
     QVERIFY(!shown.scrolls);
     QVERIFY(shown.lastLineInked);
+}
+
+void ErrorBoxTest::ordinaryTextsLookAsInQtsBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a word") << ConversionMessage(QStringLiteral("abc"));
+    QTest::newRow("empty") << QString();
+    QTest::newRow("two lines") << QStringLiteral("first line\nsecond line.");
+    QTest::newRow("2,000 characters in short words")
+        << ConversionMessage(QStringLiteral("12 ").repeated(667));
+}
+
+namespace {
+// Once OK has the focus (and draws its focus frame), as the box stays.
+void GrabSettled(QMessageBox* box, QImage& look) {
+    QTRY_VERIFY_WITH_TIMEOUT(box->buttons().first()->hasFocus(), 5000);
+    QApplication::processEvents();
+    look = box->grab().toImage();
+}
+} // namespace
+
+// Pixel for pixel: the box changes nothing for a text that fits.
+void ErrorBoxTest::ordinaryTextsLookAsInQtsBox() {
+    QFETCH(QString, text);
+    QImage ours;
+    QImage qts;
+    {
+        ModalBoxWatcher watcher(Qt::Key_Return, [&](QMessageBox* box) { GrabSettled(box, ours); });
+        ShowErrorBox(QStringLiteral("mean"), text, nullptr);
+    }
+    {
+        ModalBoxWatcher watcher(Qt::Key_Return, [&](QMessageBox* box) { GrabSettled(box, qts); });
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("mean"), QString(), QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        box.exec();
+    }
+    QVERIFY(!ours.isNull());
+    QCOMPARE(ours, qts);
 }
 
 MEAN_FRAME_TEST_MAIN(ErrorBoxTest)

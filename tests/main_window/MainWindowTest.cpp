@@ -1,6 +1,7 @@
 // The main window as built from its stored description: the control table, the
 // resolution rule, focus and keys, scrolling, and picture naming.
 #include "main_window/TForm1.h"
+#include "platform/WindowFrame.h"
 #include "tests/support/FrameTestMain.h"
 #include "tests/support/ModalBoxWatcher.h"
 #include "tests/support/ShownForm.h"
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -114,13 +116,30 @@ void MainWindowTest::controlTable() {
     QWidget* control = Control(form, name);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
     QCOMPARE(control->font().pixelSize(), fontPixels);
+    // Drawn in the face asked for, at the size asked for, with every letter of
+    // the text its own: no fallback face, no nearest raster size.
+    const QFontInfo drawn(control->font());
+    QCOMPARE(drawn.family(), control->font().family());
+    QCOMPARE(drawn.pixelSize(), fontPixels);
+    const QFontMetrics metrics(control->font());
+    for (const char32_t letter : text.toUcs4()) {
+        QVERIFY2(metrics.inFontUcs4(letter),
+                 qPrintable(QStringLiteral("U+%1 missing in %2")
+                                .arg(uint(letter), 4, 16, QLatin1Char('0'))
+                                .arg(drawn.family())));
+    }
     QCOMPARE(control->pos(), geometry.topLeft());
     if (auto* label = qobject_cast<TLabel*>(control)) {
         QCOMPARE(label->Caption(), text);
         const QString measured = text.isEmpty() ? QStringLiteral(" ") : text;
         QCOMPARE(control->width(),
                  qRound(QFontMetricsF(control->font()).horizontalAdvance(measured)));
-        QCOMPARE(control->height(), geometry.height());
+        // The table's heights are DejaVu Sans's, the face the layout was
+        // measured in here; any face gives a label its own line height.
+        QCOMPARE(control->height(), QFontMetrics(control->font()).height());
+        if (drawn.family() == u"DejaVu Sans") {
+            QCOMPARE(control->height(), geometry.height());
+        }
     } else {
         QCOMPARE(control->size(), geometry.size());
     }
@@ -147,15 +166,14 @@ void MainWindowTest::controlTable() {
 }
 
 void MainWindowTest::emptyLabelsCoverOneSpace() {
-    // The design resolution's own numbers: an empty label is one space wide.
-    // DejaVu Sans at pixel size 11 has a space 3 px wide through FreeType; the
-    // Windows rasteriser rounds it to 4.
-#ifdef _WIN32
-    const QSize oneSpace(4, 13);
-#else
-    const QSize oneSpace(3, 13);
-#endif
+    // An empty label is one space wide and one line high in the window font:
+    // at the design resolution 3 by 13 in DejaVu Sans.
     TForm1 form(nullptr, 96);
+    const QFontMetricsF metrics(form.Label1->font());
+    const QSize oneSpace(qRound(metrics.horizontalAdvance(u' ')), 13);
+    if (QFontInfo(form.Label1->font()).family() == u"DejaVu Sans") {
+        QCOMPARE(oneSpace, QSize(3, 13));
+    }
     QCOMPARE(form.Label1->size(), oneSpace);
     QCOMPARE(form.Label2->size(), oneSpace);
     QCOMPARE(form.Label3->Caption(), QString());
@@ -166,9 +184,12 @@ void MainWindowTest::emptyLabelsCoverOneSpace() {
 void MainWindowTest::windowSettings() {
     auto form = ShownForm();
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(form->pos(), QPoint(192, 114));
+    // Where the system's rectangle of the window starts, borders it keeps
+    // invisible included.
+    const QMargins invisible = Platform::InvisibleFrameMargins(*form->windowHandle());
+    QCOMPARE(form->pos() - QPoint(invisible.left(), invisible.top()), QPoint(192, 114));
     // Without a window manager there is no frame: the outer size is the client size.
-    QCOMPARE(form->frameGeometry().size(), QSize(696, 480));
+    QCOMPARE(form->frameGeometry().marginsAdded(invisible).size(), QSize(696, 480));
     QCOMPARE(form->Color(), QColor(255, 255, 0));
     QCOMPARE(form->ClientArea()->size(), QSize(505, 345));
     // "MS Sans Serif" is asked for by the family that draws it, substituted or not.
@@ -185,41 +206,52 @@ void MainWindowTest::windowSettings() {
 void MainWindowTest::resolutionRule_data() {
     QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("windowFontPixels");
-    QTest::addColumn<QRect>("edit1");
-    QTest::addColumn<QRect>("image1");
-    QTest::addColumn<QRect>("button1");
-    QTest::addColumn<int>("label4FontPixels");
+    QTest::addColumn<int>("dejaVuLineHeight");
 
-    const QRect edit1(448, 24, 57, 21);
-    const QRect image1(24, 16, 100, 153);
-    const QRect button1(392, 224, 97, 33);
-    QTest::newRow("92 dpi: unchanged") << 92 << 11 << edit1 << image1 << button1 << 19;
-    QTest::newRow("96 dpi: unchanged") << 96 << 11 << edit1 << image1 << button1 << 19;
-    QTest::newRow("100 dpi: unchanged") << 100 << 11 << edit1 << image1 << button1 << 19;
-    // 120 dpi: font -14, line height 16, so everything grows by 16/13; the label's
-    // 19 pixels are 11 points, 14 points after scaling, 23 pixels.
-    QTest::newRow("120 dpi") << 120 << 14 << QRect(551, 30, 71, 24) << QRect(30, 20, 123, 188)
-                             << QRect(482, 276, 120, 40) << 23;
-    // 144 dpi: font -16.5 rounds away from zero to -17, line height 20; the label's
-    // 9.5 points round to 10, then 15 points, 30 pixels.
-    QTest::newRow("144 dpi") << 144 << 17 << QRect(689, 37, 88, 28) << QRect(37, 25, 154, 235)
-                             << QRect(603, 345, 149, 50) << 30;
+    QTest::newRow("92 dpi: unchanged") << 92 << 11 << 13;
+    QTest::newRow("96 dpi: unchanged") << 96 << 11 << 13;
+    QTest::newRow("100 dpi: unchanged") << 100 << 11 << 13;
+    // 120 dpi: font -14; in DejaVu Sans line height 16, so everything grows by
+    // 16/13 (Edit1 to 551, 30, 71 wide; Image1 to 30, 20, 123 x 188; Button1 to
+    // 482, 276, 120 x 40); the label's 19 pixels are 11 points, 14 points after
+    // scaling, 23 pixels.
+    QTest::newRow("120 dpi") << 120 << 14 << 16;
+    // 144 dpi: font -16.5 rounds away from zero to -17, in DejaVu Sans line
+    // height 20; the label's 9.5 points round to 10, then 15 points, 30 pixels.
+    QTest::newRow("144 dpi") << 144 << 17 << 20;
 }
 
+// The rule, worked out here for the face this system draws the window font in:
+// each edge moves to the nearest of edge x L / 13, with L the font's line
+// height after the resolution step; an own font goes by points.
 void MainWindowTest::resolutionRule() {
     QFETCH(int, dpi);
     QFETCH(int, windowFontPixels);
-    QFETCH(QRect, edit1);
-    QFETCH(QRect, image1);
-    QFETCH(QRect, button1);
-    QFETCH(int, label4FontPixels);
+    QFETCH(int, dejaVuLineHeight);
 
     TForm1 form(nullptr, dpi);
     QCOMPARE(form.font().pixelSize(), windowFontPixels);
-    QCOMPARE(form.Edit1->geometry(), edit1);
-    QCOMPARE(form.Image1->geometry(), image1);
-    QCOMPARE(form.Button1->geometry(), button1);
-    QCOMPARE(form.Label4->font().pixelSize(), label4FontPixels);
+    const int lineHeight = QFontMetrics(form.font()).height();
+    if (QFontInfo(form.font()).family() == u"DejaVu Sans") {
+        QCOMPARE(lineHeight, dejaVuLineHeight);
+    }
+    const auto nearest = [](double value) {
+        return int(std::lround(value));
+    };
+    const auto byEdges = [&](const QRect& designed) {
+        const int left = nearest(designed.left() * double(lineHeight) / 13);
+        const int top = nearest(designed.top() * double(lineHeight) / 13);
+        const int right = nearest((designed.left() + designed.width()) * double(lineHeight) / 13);
+        const int bottom = nearest((designed.top() + designed.height()) * double(lineHeight) / 13);
+        return QRect(left, top, right - left, bottom - top);
+    };
+    const QRect edit1 = byEdges(QRect(448, 24, 57, 21));
+    QCOMPARE(form.Edit1->pos(), edit1.topLeft());
+    QCOMPARE(form.Edit1->width(), edit1.width());
+    QCOMPARE(form.Image1->geometry(), byEdges(QRect(24, 16, 100, 153)));
+    QCOMPARE(form.Button1->geometry(), byEdges(QRect(392, 224, 97, 33)));
+    const int points = nearest(nearest(19 * 72.0 / dpi) * double(lineHeight) / 13);
+    QCOMPARE(form.Label4->font().pixelSize(), nearest(points * dpi / 72.0));
     QCOMPARE(form.Edit1->height(), QFontMetrics(form.Edit1->font()).height() + 8);
     // The window itself is never scaled.
     QCOMPARE(form.DesignedFrame(), QRect(192, 114, 696, 480));

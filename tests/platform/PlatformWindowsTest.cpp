@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QTest>
 #include <QWindow>
 #include <cstring>
@@ -75,6 +76,7 @@ private slots:
     void announcements_data();
     void announcements();
     void postedAnnouncementCountsOnce();
+    void qtDeclaresSystemDpiAwareness();
 
 private:
     AnnouncementCounter counter_;
@@ -194,6 +196,15 @@ void PlatformWindowsTest::postedAnnouncementCountsOnce() {
     QTRY_COMPARE(counter_.count, 1);
     QTest::qWait(50);
     QCOMPARE(counter_.count, 1);
+}
+
+// The layout is made once, for the resolution at start: Qt is told to declare
+// the process system DPI aware, not per-monitor aware. (Wine makes every
+// process per-monitor aware before it starts and refuses a change, so what
+// Windows does with the declaration cannot be seen here.)
+void PlatformWindowsTest::qtDeclaresSystemDpiAwareness() {
+    QVERIFY(QLibraryInfo::platformPluginArguments(QStringLiteral("Windows"))
+                .contains(QStringLiteral("dpiawareness=1")));
 }
 
 int main(int argc, char** argv) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ProgramStart.h"
-#include "app/TApplication.h"
 
 #include <QTest>
 

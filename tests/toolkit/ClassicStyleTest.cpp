@@ -338,7 +338,8 @@ void ClassicStyleTest::defaultFrameAroundTheWholeButton() {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const bool onFrame = option.rect.contains(x, y) && !inside.contains(x, y);
-            const QColor expected = onFrame ? QColor(Qt::black) : kBehind;
+            // The system's darkest shadow: black in the classic colours.
+            const QColor expected = onFrame ? option.palette.color(QPalette::Shadow) : kBehind;
             QVERIFY2(image.pixelColor(x, y) == expected,
                      qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
         }
@@ -500,7 +501,7 @@ void ClassicStyleTest::defaultButtonsFramedWhole() {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (!inside.contains(x, y)) {
-                QVERIFY2(image.pixelColor(x, y) == QColor(Qt::black),
+                QVERIFY2(image.pixelColor(x, y) == shown->palette().color(QPalette::Shadow),
                          qPrintable(QStringLiteral("pixel %1, %2 is %3")
                                         .arg(x)
                                         .arg(y)

@@ -10,6 +10,7 @@
 #include "toolkit/description/FormReader.h"
 #include "toolkit/look/ClassicLook.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTest>
@@ -57,6 +58,8 @@ private slots:
     void nestingUpToTheLimit();
     void readerRefusesWhatComponentsLack_data();
     void readerRefusesWhatComponentsLack();
+    void readerRefusesUnusableDesignMetrics_data();
+    void readerRefusesUnusableDesignMetrics();
     void readerBuildsControlsInOrder();
     void readerSetsPublishedFields_data();
     void readerSetsPublishedFields();
@@ -70,10 +73,10 @@ private slots:
 
 // The window font as the program has it: without the substitution each system
 // falls back its own way for "MS Sans Serif" (fontconfig to DejaVu Sans, whose
-// line height is the design's 13 px; Windows to another face).
+// line height is the design's 13 px; Windows to its raster face of that name).
 void DescriptionTest::initTestCase() {
-    QFont::insertSubstitution(QString::fromLatin1(ClassicLook::kWindowFaceName),
-                              QString::fromLatin1(ClassicLook::kSubstituteFaceName));
+    QFont::insertSubstitutions(QString::fromLatin1(ClassicLook::kWindowFaceName),
+                               ClassicLook::WindowFaceStandIns());
 }
 
 void DescriptionTest::parsesEveryKindOfValue() {
@@ -220,6 +223,42 @@ void DescriptionTest::readerRefusesWhatComponentsLack() {
     QCOMPARE(Outcome(WithControl(body)), outcome);
 }
 
+// The resolution and line height the layout was made for divide the
+// adaptation to the screen: a description cannot sensibly hold zero, a
+// negative value, or a line height that scales the controls past any window.
+void DescriptionTest::readerRefusesUnusableDesignMetrics_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("outcome");
+    const QString resolution =
+        QStringLiteral("Window description, line 3: PixelsPerInch needs a resolution from 48 to "
+                       "960 dots per inch");
+    const QString lineHeight = QStringLiteral(
+        "Window description, line 3: TextHeight needs a line height of at least 1 pixel");
+    const QString button = QStringLiteral("  object B: TButton\n    Left = 30000\n  end\n");
+    QTest::newRow("PixelsPerInch 0") << "  PixelsPerInch = 0\n" + button << resolution;
+    QTest::newRow("PixelsPerInch -96") << "  PixelsPerInch = -96\n" + button << resolution;
+    QTest::newRow("PixelsPerInch 47") << "  PixelsPerInch = 47\n" + button << resolution;
+    QTest::newRow("PixelsPerInch 48") << "  PixelsPerInch = 48\n" + button << "ok";
+    QTest::newRow("PixelsPerInch 960") << "  PixelsPerInch = 960\n" + button << "ok";
+    QTest::newRow("PixelsPerInch 961") << "  PixelsPerInch = 961\n" + button << resolution;
+    QTest::newRow("TextHeight 0") << "  TextHeight = 0\n" + button << lineHeight;
+    QTest::newRow("TextHeight -13") << "  TextHeight = -13\n" + button << lineHeight;
+    QTest::newRow("TextHeight 1") << "  TextHeight = 1\n" + button << "ok";
+    // A 2000 px font has lines some 2300 px high: 2300 times 30075 px is past
+    // the 16,777,215 px a window may have; 2300 / 13 times is not.
+    QTest::newRow("TextHeight 1 with a large font")
+        << "  TextHeight = 1\n  Font.Height = -2000\n" + button
+        << "Window description, line 3: TextHeight 1 scales B beyond the largest window";
+    QTest::newRow("TextHeight 13 with a large font")
+        << "  TextHeight = 13\n  Font.Height = -2000\n" + button << "ok";
+}
+
+void DescriptionTest::readerRefusesUnusableDesignMetrics() {
+    QFETCH(QString, body);
+    QFETCH(QString, outcome);
+    QCOMPARE(Outcome(WithControl(body)), outcome);
+}
+
 void DescriptionTest::readerBuildsControlsInOrder() {
     TForm form;
     int clicks = 0;
@@ -303,10 +342,20 @@ void DescriptionTest::readerAsksForTheInstalledFamily_data() {
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("family");
     QTest::addColumn<bool>("drawnInIt");
-    QTest::newRow("missing, substituted") << "Substituted Face"
-                                          << "DejaVu Sans" << true;
-    QTest::newRow("installed") << "DejaVu Sans"
-                               << "DejaVu Sans" << true;
+    // A face every system running the test has: the one the default font is drawn in.
+    const QString installed = QFontInfo(QFont()).family();
+    QTest::newRow("missing, substituted") << "Substituted Face" << installed << true;
+    QTest::newRow("installed") << installed << installed << true;
+    // An installed face with a substitute is drawn in the substitute, as the
+    // window face is where the system's face of that name lacks letters.
+    QString other;
+    for (const QString& family : QFontDatabase::families()) {
+        if (family != installed && QFontDatabase::isSmoothlyScalable(family)) {
+            other = family;
+            break;
+        }
+    }
+    QTest::newRow("installed, substituted") << other << installed << true;
     QTest::newRow("missing, no substitute") << "No Such Face"
                                             << "No Such Face" << false;
 }
@@ -317,7 +366,11 @@ void DescriptionTest::readerAsksForTheInstalledFamily() {
     QFETCH(QString, named);
     QFETCH(QString, family);
     QFETCH(bool, drawnInIt);
-    QFont::insertSubstitution(QStringLiteral("Substituted Face"), QStringLiteral("DejaVu Sans"));
+    const QString installed = QFontInfo(QFont()).family();
+    QFont::insertSubstitution(QStringLiteral("Substituted Face"), installed);
+    if (family == installed && named != installed) {
+        QFont::insertSubstitution(named, installed);
+    }
     const QString description = QStringLiteral("object F: TForm1\n  Font.Height = -11\n"
                                                "  Font.Name = '%1'\n  object L: TLabel\n"
                                                "    Font.Height = -19\n    Font.Name = '%1'\n"

@@ -63,6 +63,7 @@ private slots:
     void claimedSizeBeyondMemoryFailsOnce_data();
     void claimedSizeBeyondMemoryFailsOnce();
     void memoryLimitIsWhatTheSystemHas();
+    void decodeLimitIsQtsUnlessLessIsAvailable();
     void fitPictureRect_data();
     void fitPictureRect();
     void smoothStretchOnlyOnColourMappedScreens_data();
@@ -272,28 +273,40 @@ void PictureDecodingTest::claimedSizeBeyondMemoryFailsOnce_data() {
     QTest::addColumn<QSize>("claimed");
     QTest::addColumn<bool>("colourMapped");
     QTest::addColumn<quint64>("limit");
-    QTest::addColumn<bool>("decodes");
+    // 0 when it decodes, else the library's code.
+    QTest::addColumn<int>("code");
+    constexpr int kRefused = JERR_OUT_OF_MEMORY;
     constexpr quint64 kMegabyte = 1 << 20;
-    QTest::newRow("30000 x 30000") << QSize(30000, 30000) << false << 64 * kMegabyte << false;
-    QTest::newRow("65500 x 65500") << QSize(65500, 65500) << false << 64 * kMegabyte << false;
+    // 0: the program's own limit, 256 MiB or less.
+    QTest::newRow("65500 x 65500, own limit") << QSize(65500, 65500) << false << 0ull << kRefused;
+    QTest::newRow("30000 x 30000, own limit") << QSize(30000, 30000) << false << 0ull << kRefused;
+    QTest::newRow("30000 x 30000, colour table, own limit")
+        << QSize(30000, 30000) << true << 0ull << kRefused;
+    // 271 MB of bitmap, just past 256 MiB.
+    QTest::newRow("9500 x 9500, own limit") << QSize(9500, 9500) << false << 0ull << kRefused;
+    QTest::newRow("30000 x 30000") << QSize(30000, 30000) << false << 64 * kMegabyte << kRefused;
+    QTest::newRow("65500 x 65500") << QSize(65500, 65500) << false << 64 * kMegabyte << kRefused;
     QTest::newRow("30000 x 30000, colour table")
-        << QSize(30000, 30000) << true << 64 * kMegabyte << false;
-    QTest::newRow("65500 x 1, fits") << QSize(65500, 1) << false << 64 * kMegabyte << true;
-    QTest::newRow("2000 x 2000, fits") << QSize(2000, 2000) << false << 64 * kMegabyte << true;
+        << QSize(30000, 30000) << true << 64 * kMegabyte << kRefused;
+    QTest::newRow("65500 x 1, fits") << QSize(65500, 1) << false << 64 * kMegabyte << 0;
+    QTest::newRow("2000 x 2000, fits") << QSize(2000, 2000) << false << 64 * kMegabyte << 0;
     QTest::newRow("2000 x 2000, colour table, fits")
-        << QSize(2000, 2000) << true << 64 * kMegabyte << true;
+        << QSize(2000, 2000) << true << 64 * kMegabyte << 0;
     // The bitmap (4 MB) fits, the quantiser's whole-image buffer (12 MB) not.
     QTest::newRow("2000 x 2000, colour table, work buffer too large")
-        << QSize(2000, 2000) << true << 8 * kMegabyte << false;
+        << QSize(2000, 2000) << true << 8 * kMegabyte << int(JERR_NO_BACKING_STORE);
 }
 
 void PictureDecodingTest::claimedSizeBeyondMemoryFailsOnce() {
     QFETCH(QSize, claimed);
     QFETCH(bool, colourMapped);
     QFETCH(quint64, limit);
-    QFETCH(bool, decodes);
+    QFETCH(int, code);
+    const bool decodes = code == 0;
     ColourMappedScreen::OverrideDepth(colourMapped ? 8 : 24);
-    PictureMemory::OverrideLimit(limit);
+    if (limit != 0) {
+        PictureMemory::OverrideLimit(limit);
+    }
     const auto picture = Loaded(
         WithClaimedSize(Encode(16, 16, Sampling::YCbCr420), claimed.width(), claimed.height()));
     QCOMPARE(QSize(picture->Width(), picture->Height()), claimed);
@@ -302,7 +315,9 @@ void PictureDecodingTest::claimedSizeBeyondMemoryFailsOnce() {
         picture->Decode();
     } catch (const EJPEG& error) {
         failed = true;
-        QVERIFY(QString::fromStdU16String(error.Message()).startsWith("JPEG error #"));
+        QCOMPARE(error.MessageCode(), code);
+        QCOMPARE(QString::fromStdU16String(error.Message()),
+                 QStringLiteral("JPEG error #%1").arg(code));
     }
     PictureMemory::OverrideLimit(std::nullopt);
     QCOMPARE(!failed, decodes);
@@ -338,6 +353,18 @@ void PictureDecodingTest::memoryLimitIsWhatTheSystemHas() {
     QVERIFY2(std::abs(double(available) - expected) < 0.05 * expected,
              qPrintable(QStringLiteral("%1 against %2").arg(available).arg(expected)));
 #endif
+}
+
+void PictureDecodingTest::decodeLimitIsQtsUnlessLessIsAvailable() {
+    QCOMPARE(PictureMemory::kDecodeLimit, std::uint64_t(256) * 1024 * 1024);
+    const std::uint64_t available = Platform::AvailableMemory();
+    const std::uint64_t limit = PictureMemory::Limit();
+    if (available > 2 * PictureMemory::kDecodeLimit) {
+        QCOMPARE(limit, PictureMemory::kDecodeLimit);
+    } else {
+        // The system's figure moves a little between the two reads.
+        QVERIFY(double(limit) <= 1.05 * double(available));
+    }
 }
 
 void PictureDecodingTest::fitPictureRect_data() {

@@ -288,6 +288,11 @@ class Seat(unittest.TestCase):
         self.addCleanup(self.program.end)
         view = self.program.wait_view("Form1")
         self.weston.point_at(view.box[0] + 10, view.box[3] - 10)
+        def keyboard_entries():
+            return len([m for m in self.program.messages()
+                        if m.interface == "wl_keyboard" and m.name == "enter"])
+        wait_until("the window to have the keyboard", keyboard_entries)
+        entries = keyboard_entries()
         # Button1, with every box empty.
         self.weston.key("Tab", "Tab", "Tab", "Tab", "Tab", "Return")
         def titles():
@@ -295,6 +300,8 @@ class Seat(unittest.TestCase):
                     if m.sent and m.interface == "xdg_toplevel" and m.name == "set_title"]
         wait_until("the error box's title", lambda: len(titles()) >= 2)
         self.assertEqual(titles(), ['"Form1"', '""'])
+        # Enter closes the box once the box has the keyboard, not before.
+        wait_until("the box to have the keyboard", lambda: keyboard_entries() > entries)
         self.weston.key("Return")
         wait_until("the box to close", lambda: len(
             [v for v in self.program.views() if v.role == "xdg_toplevel"]) == 1, timeout=10)

@@ -57,15 +57,20 @@ class MeanExe:
         self.log.seek(0)
         return self.log.read()
 
-    def window(self, name, timeout=15.0):
-        """The first managed window with this title. Wine's windows carry Wine's
-        process id, not the launcher's, so the title is what tells them apart."""
+    def window(self, name, timeout=15.0, owner=None):
+        """The first managed window with this title (and owned by owner). Wine's
+        windows carry Wine's process id, not the launcher's, so the title is
+        what tells them apart; the error box has the task bar entry's title."""
         def probe():
             if self.process.poll() is not None:
                 raise Failure(f"mean.exe ended with {self.process.returncode} before "
                               f"showing {name!r}; output:\n{self.output()}")
             for window in self.session.client_list():
-                if self.session.text_property(window, "_NET_WM_NAME") == name:
+                if self.session.text_property(window, "_NET_WM_NAME") != name:
+                    continue
+                owners = [int(w, 16) for w in
+                          self.session.window_property(window, "WM_TRANSIENT_FOR")]
+                if owner is None or int(owner) in owners:
                     return window
             return None
         return wait_until(f"a window {name!r}", probe, timeout)
@@ -181,7 +186,7 @@ class MeanExeTest(unittest.TestCase):
         program, window = self.start()
         self.compute(window, ["1", "2", "3", "4"])
         self.compute(window, ["1", "abc", "3", "4"])
-        box = program.window("mean")
+        box = program.window("mean", owner=window)
         # Ctrl+C in a Windows message box copies its caption and text.
         text = self.copied(box, ["ctrl+c"])
         self.assertIn("'abc' is not a valid integer value.", text)
@@ -207,7 +212,7 @@ class MeanExeTest(unittest.TestCase):
         self.addCleanup(os.remove, hidden)
         program, window = self.start(program=hidden)
         self.click(window, centre(BUTTON1))
-        box = program.window("")
+        box = program.window("", owner=window)
         self.assertEqual(self.session.text_property(box, "WM_NAME"), "")
         text = self.copied(box, ["ctrl+c"])
         self.assertIn("'' is not a valid integer value.", text)

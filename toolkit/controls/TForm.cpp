@@ -1,5 +1,6 @@
 #include "toolkit/controls/TForm.h"
 
+#include "platform/WindowFrame.h"
 #include "toolkit/controls/ComponentClass.h"
 
 #include <QApplication>
@@ -186,14 +187,25 @@ void TForm::FitOuterFrame() {
     }
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
-                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    if (margins.isNull() || margins == fittedMargins_) {
+    const QMargins drawn(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (drawn.isNull()) {
+        return;
+    }
+    // The system's own rectangle of the window is the designed one, borders
+    // that it keeps invisible included.
+    const QMargins invisible =
+        windowHandle() != nullptr ? Platform::InvisibleFrameMargins(*windowHandle()) : QMargins();
+    const QMargins margins = drawn + invisible;
+    if (margins == fittedMargins_) {
         return;
     }
     fittedMargins_ = margins;
     fittedClientSize_ = designedFrame_.size().shrunkBy(margins);
     resize(fittedClientSize_);
+    if (!invisible.isNull()) {
+        move(designedFrame_.topLeft() + QPoint(invisible.left(), invisible.top()));
+    }
 }
 
 void TForm::WatchFrameSettling() {
@@ -262,8 +274,14 @@ const ComponentClass& TForm::Class() {
             {
                 {QStringLiteral("Caption"), Published::Value(&TForm::setWindowTitle)},
                 {QStringLiteral("Color"), Published::Value(&TForm::SetColor)},
-                {QStringLiteral("PixelsPerInch"), Published::Value(&TForm::SetPixelsPerInch)},
-                {QStringLiteral("TextHeight"), Published::Value(&TForm::SetTextHeight)},
+                // From half to ten times the classic resolution: a layout made
+                // for anything else is no window anyone designed.
+                {QStringLiteral("PixelsPerInch"), Published::Value(&TForm::SetPixelsPerInch),
+                 ComponentClass::Range(
+                     48, 960, QStringLiteral("needs a resolution from 48 to 960 dots per inch"))},
+                {QStringLiteral("TextHeight"), Published::Value(&TForm::SetTextHeight),
+                 ComponentClass::Range(1, 32767,
+                                       QStringLiteral("needs a line height of at least 1 pixel"))},
             });
         return ComponentClass{QStringLiteral("TForm"), {}, std::move(properties), {}};
     }();

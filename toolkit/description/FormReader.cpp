@@ -10,11 +10,17 @@
 #include "toolkit/pictures/PictureRecord.h"
 
 #include <QFontMetrics>
+#include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kDefaultCharacterHeight = 11;
+
+// A layout is made on a screen: from half to ten times the classic 96 dots
+// per inch, and with a line of text at least one pixel high (the two are
+// divisors of the adaptation to the screen).
 
 [[noreturn]] void FailAt(int line, const QString& what) {
     throw EParserError(line, what);
@@ -105,6 +111,7 @@ FormReader::FormReader(TForm& form, AttachmentSource attachments, int screenDpi)
     : form_(form), attachments_(std::move(attachments)), screenDpi_(screenDpi) {}
 
 void FormReader::Read(const DfmObject& description) {
+    scalingLine_ = description.line;
     // The classic default, for a description that does not name the font.
     QFont windowFont(
         ClassicLook::InstalledFamily(QString::fromLatin1(ClassicLook::kWindowFaceName)));
@@ -113,6 +120,9 @@ void FormReader::Read(const DfmObject& description) {
     form_.SetDesignedFrame(QRect(0, 0, 0, 0));
     for (const DfmProperty& property : description.properties) {
         ApplyProperty(form_, TForm::Class(), property, QStringLiteral("the form"));
+        if (property.name == u"TextHeight") {
+            scalingLine_ = property.line;
+        }
     }
     for (const DfmObject& child : description.children) {
         ReadControl(child);
@@ -238,6 +248,7 @@ void FormReader::AdaptToResolution() {
     if (lineHeight == designLineHeight) {
         return;
     }
+    CheckScaledExtent(lineHeight, designLineHeight);
     for (const auto& [name, control] : form_.Components()) {
         control->setGeometry(
             LayoutScaling::ScaleByEdges(control->geometry(), lineHeight, designLineHeight));
@@ -246,6 +257,23 @@ void FormReader::AdaptToResolution() {
             font.setPixelSize(LayoutScaling::ScaleOwnFontHeight(font.pixelSize(), screenDpi_,
                                                                 lineHeight, designLineHeight));
             control->setFont(font);
+        }
+    }
+}
+
+// A line height far below the font's (TextHeight = 1 with a large font) would
+// scale the controls past any window's coordinates.
+void FormReader::CheckScaledExtent(int lineHeight, int designLineHeight) const {
+    const double scale = static_cast<double>(lineHeight) / designLineHeight;
+    for (const auto& [name, control] : form_.Components()) {
+        const QRect edges = control->geometry();
+        const int farthest =
+            std::max({std::abs(edges.left()), std::abs(edges.top()),
+                      std::abs(edges.x() + edges.width()), std::abs(edges.y() + edges.height())});
+        if (farthest * scale > QWIDGETSIZE_MAX) {
+            FailAt(scalingLine_, QStringLiteral("TextHeight %1 scales %2 beyond the largest window")
+                                     .arg(designLineHeight)
+                                     .arg(name));
         }
     }
 }

@@ -34,11 +34,14 @@ private:
                    const DfmProperty& property);
     void ApplyTabOrder();
     void AdaptToResolution();
+    void CheckScaledExtent(int lineHeight, int designLineHeight) const;
     void MeasureAutoSizedControls();
 
     TForm& form_;
     AttachmentSource attachments_;
     int screenDpi_;
+    // Where a fault of the adaptation is reported: TextHeight, or the form.
+    int scalingLine_ = 0;
     std::vector<std::pair<qint64, QWidget*>> tabOrder_;
     // ParentFont of the control being read.
     bool parentFont_ = true;

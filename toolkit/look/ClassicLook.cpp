@@ -1,5 +1,8 @@
 #include "toolkit/look/ClassicLook.h"
 
+#include "platform/Platform.h"
+#include "platform/SettingsAnnouncements.h"
+#include "platform/SystemColours.h"
 #include "toolkit/look/ClassicStyle.h"
 
 #include <QApplication>
@@ -13,29 +16,30 @@
 namespace ClassicLook {
 namespace {
 
-QPalette ClassicPalette() {
-    const QColor face(192, 192, 192);
+// The classic colour scheme, in the system's colours for controls.
+QPalette ClassicPalette(const Platform::SystemColours& colours) {
+    const QColor face(colours.buttonFace);
     QPalette palette;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Window, face);
         palette.setColor(group, QPalette::Button, face);
-        palette.setColor(group, QPalette::Light, QColor(255, 255, 255));
-        palette.setColor(group, QPalette::Midlight, QColor(223, 223, 223));
-        palette.setColor(group, QPalette::Dark, QColor(128, 128, 128));
-        palette.setColor(group, QPalette::Mid, QColor(128, 128, 128));
-        palette.setColor(group, QPalette::Shadow, QColor(0, 0, 0));
-        palette.setColor(group, QPalette::Base, QColor(255, 255, 255));
+        palette.setColor(group, QPalette::Light, QColor(colours.buttonHighlight));
+        palette.setColor(group, QPalette::Midlight, QColor(colours.buttonLight));
+        palette.setColor(group, QPalette::Dark, QColor(colours.buttonShadow));
+        palette.setColor(group, QPalette::Mid, QColor(colours.buttonShadow));
+        palette.setColor(group, QPalette::Shadow, QColor(colours.darkShadow));
+        palette.setColor(group, QPalette::Base, QColor(colours.window));
         palette.setColor(group, QPalette::AlternateBase, face);
-        palette.setColor(group, QPalette::Text, QColor(0, 0, 0));
-        palette.setColor(group, QPalette::WindowText, QColor(0, 0, 0));
-        palette.setColor(group, QPalette::ButtonText, QColor(0, 0, 0));
-        palette.setColor(group, QPalette::BrightText, QColor(255, 255, 255));
-        palette.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
-        palette.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
-        palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
-        palette.setColor(group, QPalette::ToolTipText, QColor(0, 0, 0));
+        palette.setColor(group, QPalette::Text, QColor(colours.windowText));
+        palette.setColor(group, QPalette::WindowText, QColor(colours.windowText));
+        palette.setColor(group, QPalette::ButtonText, QColor(colours.buttonText));
+        palette.setColor(group, QPalette::BrightText, QColor(colours.buttonHighlight));
+        palette.setColor(group, QPalette::Highlight, QColor(colours.highlight));
+        palette.setColor(group, QPalette::HighlightedText, QColor(colours.highlightText));
+        palette.setColor(group, QPalette::ToolTipBase, QColor(colours.infoBackground));
+        palette.setColor(group, QPalette::ToolTipText, QColor(colours.infoText));
     }
-    const QColor grey(128, 128, 128);
+    const QColor grey(colours.grayText);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, grey);
     palette.setColor(QPalette::Disabled, QPalette::Text, grey);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, grey);
@@ -65,8 +69,8 @@ void DefaultFontInWindowFace(QApplication& application) {
     if (font.family() != u"Sans Serif") {
         return;
     }
-    const QString face = SpelledAsInstalled(QString::fromLatin1(kSubstituteFaceName));
-    if (face.isEmpty()) {
+    const QString face = InstalledFamily(QString::fromLatin1(kWindowFaceName));
+    if (SpelledAsInstalled(face).isEmpty()) {
         return;
     }
     font.setFamily(face);
@@ -75,6 +79,14 @@ void DefaultFontInWindowFace(QApplication& application) {
 
 } // namespace
 
+QStringList WindowFaceStandIns() {
+    QStringList faces;
+    for (const std::u16string& face : Platform::ClassicWindowFaceStandIns()) {
+        faces.append(QString::fromStdU16String(face));
+    }
+    return faces;
+}
+
 QString InstalledFamily(const QString& family) {
     // The installed fonts do not change while the program runs; each name is
     // looked up once.
@@ -82,11 +94,14 @@ QString InstalledFamily(const QString& family) {
     if (const auto known = resolved.constFind(family); known != resolved.constEnd()) {
         return *known;
     }
-    QString result = SpelledAsInstalled(family);
+    QString result;
     const QStringList substitutes = QFont::substitutes(family);
     for (auto substitute = substitutes.begin(); result.isEmpty() && substitute != substitutes.end();
          ++substitute) {
         result = SpelledAsInstalled(*substitute);
+    }
+    if (result.isEmpty()) {
+        result = SpelledAsInstalled(family);
     }
     if (result.isEmpty()) {
         result = family;
@@ -96,11 +111,17 @@ QString InstalledFamily(const QString& family) {
 }
 
 void Apply(QApplication& application) {
-    QFont::insertSubstitution(kWindowFaceName, kSubstituteFaceName);
+    QFont::insertSubstitutions(kWindowFaceName, WindowFaceStandIns());
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
         application.setStyle(new ClassicStyle(style));
     }
-    application.setPalette(ClassicPalette());
+    application.setPalette(ClassicPalette(Platform::ReadSystemColours()));
+    // A colour scheme chosen while the program runs reaches every control at once.
+    Platform::WatchSystemColours([] {
+        if (QCoreApplication::instance() != nullptr) {
+            QApplication::setPalette(ClassicPalette(Platform::ReadSystemColours()));
+        }
+    });
     DefaultFontInWindowFace(application);
 }
 
