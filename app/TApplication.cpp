@@ -10,7 +10,6 @@
 #include "base/EAbort.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/FirstFrame.h"
-#include "platform/Platform.h"
 #include "platform/SettingsAnnouncements.h"
 #include "platform/TaskBarEntry.h"
 #include "toolkit/Toolkit.h"
@@ -32,16 +31,18 @@ QString ProgramTitle() {
         DeriveTitle(Platform::ProgramFilePath(), Platform::PathSeparator()));
 }
 
-std::unique_ptr<GuardedApplication> OpenApplication(int& argc, char** argv, const QString& title) {
-    const NoDisplayGuard guard(argc > 0 ? argv[0] : nullptr);
+std::unique_ptr<GuardedApplication> OpenDisplayOrEndProgram(const char* programPath,
+                                                            const QString& title) {
+    const NoDisplayGuard guard(programPath);
     return std::make_unique<GuardedApplication>(title);
 }
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv)
-    : title_(ProgramTitle()), application_(OpenApplication(argc, argv, title_)) {
+TApplication::TApplication(const char* programPath)
+    : title_(ProgramTitle()), application_(OpenDisplayOrEndProgram(programPath, title_)) {
     instance_ = this;
+    // Only the main window's closing ends the program (eventFilter).
     application_->setQuitOnLastWindowClosed(false);
     DesktopIntegration::Apply(*application_);
     const QIcon icon = ProgramIcon();
@@ -50,16 +51,26 @@ TApplication::TApplication(int& argc, char** argv)
     // Before any window of the program is shown: an error box at start-up
     // must not be the window that takes the launcher's show command.
     taskBarEntry_->Show();
-    Toolkit::InstallForFrame(*application_, &TApplication::ReportThroughInstance);
+    // The toolkit, before the first window: the classic look, whether pictures
+    // decode for a colour-mapped screen, what screen readers are told of the
+    // components, and where errors that escape a component's handling go.
+    ClassicLook::Apply(*application_);
+    ColourMappedScreen::DecideAtStart();
+    Accessibility::InstallAccessibility();
+    ErrorBoundary::SetReporter(&TApplication::ReportThroughInstance);
     application_->installEventFilter(this);
     Platform::WatchSettingsAnnouncements();
 }
 
 TApplication::~TApplication() {
-    Toolkit::RemoveFromFrame();
-    delete mainWindow_;
+    if (mainWindow_ != nullptr) {
+        mainWindow_->hide();
+        delete mainWindow_;
+        mainWindow_ = nullptr;
+    }
     taskBarEntry_.reset();
     application_.reset();
+    ErrorBoundary::SetReporter(nullptr);
     instance_ = nullptr;
 }
 
@@ -69,11 +80,11 @@ void TApplication::ReportThroughInstance(const Exception& error) {
     }
 }
 
-void TApplication::AdoptMainWindow(QWidget* form) {
+void TApplication::AdoptMainWindow(QWidget& form) {
     if (mainWindow_ != nullptr) {
         return;
     }
-    mainWindow_ = form;
+    mainWindow_ = &form;
     // The task bar entry carries the title; the title bar keeps the form's caption.
     mainWindow_->setWindowIconText(title_);
     if (Platform::TaskBarEntry::kOwnsMainWindow) {
@@ -85,22 +96,21 @@ void TApplication::AdoptMainWindow(QWidget* form) {
 }
 
 void TApplication::RunEventLoop() {
-    ShowMainWindow();
     application_->exec();
 }
 
-void TApplication::ShowMainWindow() {
+void TApplication::ShowMainWindow(Platform::StartRequest request) {
     if (mainWindow_ == nullptr) {
         return;
     }
-    switch (Platform::StartShowCommand()) {
-    case 3:
+    switch (request) {
+    case Platform::StartRequest::Maximised:
         mainWindow_->showMaximized();
         break;
-    case 7:
+    case Platform::StartRequest::Minimised:
         ShowMinimisedAtStart();
         break;
-    default:
+    case Platform::StartRequest::Normal:
         mainWindow_->show();
         mainWindow_->activateWindow();
         break;
@@ -171,20 +181,9 @@ void TApplication::ShowReport(const QString& text) {
     QWidget* owner = mainWindow_ != nullptr && mainWindow_->isVisible() ? mainWindow_ : nullptr;
     // Blocked for the mouse and the keys, the window's controls are blocked for
     // screen readers too, and they are told so once the box is up.
-    QTimer::singleShot(0, this, [this] { Toolkit::AnnounceInputBlockChanged(mainWindow_); });
+    QTimer::singleShot(0, this, [this] { Accessibility::AnnounceInputBlockChanged(mainWindow_); });
     ShowErrorBox(title_, text, owner);
-    Toolkit::AnnounceInputBlockChanged(mainWindow_);
-}
-
-int TApplication::EndProgram(int exitCode) {
-    if (mainWindow_ != nullptr) {
-        mainWindow_->hide();
-        delete mainWindow_;
-        mainWindow_ = nullptr;
-    }
-    taskBarEntry_.reset();
-    application_.reset();
-    return exitCode;
+    Accessibility::AnnounceInputBlockChanged(mainWindow_);
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {

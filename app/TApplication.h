@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Exception.h"
+#include "platform/Platform.h"
 
 #include <QObject>
 #include <QString>
@@ -13,40 +14,36 @@ namespace Platform {
 class TaskBarEntry;
 }
 
-// The one application object: title and icon, the main window, the event loop,
-// the report of errors that escape a handler, and the end of the program.
+// The application frame: Qt's application object with the program's title and
+// icon, the toolkit set up for it, the main window and its event loop, and the
+// report of errors that escape a handler. ProgramStart.cpp runs it.
 class TApplication : public QObject {
     Q_OBJECT
 public:
-    TApplication(int& argc, char** argv);
+    // Opens the display, or ends the program when none can be opened: one line
+    // on standard error naming the program by the last part of `programPath`,
+    // and exit code 1. Then installs what every window shares, in order.
+    explicit TApplication(const char* programPath);
+    // Takes the frame down: the main window first, then Qt's application object.
     ~TApplication() override;
 
     static TApplication* Instance() { return instance_; }
 
     const QString& Title() const { return title_; }
 
-    // Constructs the form, stores it in the reference once it is built, and
-    // makes it the main window; if construction fails the reference stays null
-    // and the error goes on.
-    template <class Form> void CreateMainWindow(Form*& reference) {
-        reference = nullptr;
-        reference = new Form();
-        AdoptMainWindow(reference);
-    }
-
-    // Applies the start request, shows the main window and runs the loop until quit.
+    // Makes the form the main window, which the frame owns from now on.
+    void AdoptMainWindow(QWidget& form);
+    // Shows the main window the way the program was asked to start.
+    void ShowMainWindow(Platform::StartRequest request);
+    // Runs the event loop until quit.
     void RunEventLoop();
     void RequestQuit();
     void ReportError(const Exception& error);
-    // Destroys the main window and the application object; gives the exit code.
-    int EndProgram(int exitCode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AdoptMainWindow(QWidget* form);
-    void ShowMainWindow();
     void ShowMinimisedAtStart();
     static void ReportThroughInstance(const Exception& error);
     void ShowReport(const QString& text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,13 +9,26 @@
 // Everything that differs between operating systems, behind one neutral header.
 namespace Platform {
 
-// Must run before the Qt application object exists: the window applies its own
-// resolution rule, so Qt's device-pixel scaling is switched off.
-void PrepareToolkit();
+// Why the program cannot start here: the one line the user is told on standard
+// error before the program ends with exit code 1.
+struct StartFailure {
+    std::string line;
+};
 
-// The show command the process was started with (3 maximised, 7 minimised and
-// inactive); 0 when none was given.
-int StartShowCommand();
+// Sets what Qt reads from the environment when its application object is made,
+// so it must run before that: Qt's device-pixel scaling off (the window applies
+// its own resolution rule), and on a colour-mapped X screen the program's own
+// platform plugin. Gives the failure when that screen cannot be drawn on.
+[[nodiscard]] std::optional<StartFailure> SetQtStartEnvironment();
+
+// How the main window is asked to appear when the program starts. Minimised
+// means without taking the input from the window the user is in.
+enum class StartRequest { Normal, Maximised, Minimised };
+
+// The start request the process was given: Windows passes a show command, and
+// elsewhere MEAN_SHOW_COMMAND carries the same number (3 maximised, 7
+// minimised); Normal for any other or none.
+StartRequest ReadStartRequest();
 
 // Full path of the running program file, in the platform's own spelling.
 std::u16string ProgramFilePath();

@@ -21,25 +21,22 @@
 
 namespace Platform {
 
-void PrepareToolkit() {
+std::optional<StartFailure> SetQtStartEnvironment() {
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-    XcbColormapSelection::SelectIfScreenNeedsIt();
+    return XcbColormapSelection::SelectPluginIfScreenNeedsIt();
 }
 
-int StartShowCommand() {
+StartRequest ReadStartRequest() {
     // POSIX has no start-up show command; the same number comes in the environment.
     const char* value = std::getenv("MEAN_SHOW_COMMAND");
-    if (value == nullptr) {
-        return 0;
+    const std::string_view command = value != nullptr ? value : "";
+    if (command == "3") {
+        return StartRequest::Maximised;
     }
-    const std::string_view text(value);
-    if (text == "3") {
-        return 3;
+    if (command == "7") {
+        return StartRequest::Minimised;
     }
-    if (text == "7") {
-        return 7;
-    }
-    return 0;
+    return StartRequest::Normal;
 }
 
 std::u16string ProgramFilePath() {

@@ -46,24 +46,25 @@ std::string ToAnsi(const std::wstring& text) {
 
 } // namespace
 
-void PrepareToolkit() {
+std::optional<StartFailure> SetQtStartEnvironment() {
     _putenv_s("QT_ENABLE_HIGHDPI_SCALING", "0");
+    return std::nullopt;
 }
 
-int StartShowCommand() {
+StartRequest ReadStartRequest() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
     if ((startup.dwFlags & STARTF_USESHOWWINDOW) == 0) {
-        return 0;
+        return StartRequest::Normal;
     }
     switch (startup.wShowWindow) {
     case SW_SHOWMAXIMIZED:
-        return 3;
+        return StartRequest::Maximised;
     case SW_SHOWMINNOACTIVE:
-        return 7;
+        return StartRequest::Minimised;
     default:
-        return 0;
+        return StartRequest::Normal;
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QtGlobal>
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -92,53 +91,57 @@ Screen ScreenToOpen() {
     return screen;
 }
 
-[[noreturn]] void FailWith(const std::string& line) {
-    std::fprintf(stderr, "mean: %s\n", line.c_str());
-    std::exit(1);
+Platform::StartFailure PluginFailure(const std::string& reason) {
+    return {"mean: " + reason};
 }
 
 // Loads the plugin through the program's library path (the build folder, or
 // the program's library folder once installed), checks it was built for this
-// Qt, and gives the folder it lies in, for Qt to load it from. The plugin stays
-// loaded: Qt's own load then takes the same copy.
-std::string LoadedPluginFolder() {
+// Qt, and points Qt at the folder it lies in. The plugin stays loaded: Qt's own
+// load then takes the same copy.
+std::optional<Platform::StartFailure> SelectPlugin() {
     const std::string name = MEAN_XCB_COLORMAP_PLUGIN;
     void* plugin = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (plugin == nullptr) {
-        FailWith("this X screen is colour-mapped, and the program's plugin for it cannot be "
-                 "loaded (" +
-                 std::string(dlerror()) + ")");
+        return PluginFailure("this X screen is colour-mapped, and the program's plugin for it "
+                             "cannot be loaded (" +
+                             std::string(dlerror()) + ")");
     }
     using BuiltFor = const char* (*)();
     const auto builtFor = reinterpret_cast<BuiltFor>(dlsym(plugin, "MeanXcbColormapBuiltForQt"));
     if (builtFor == nullptr || std::strcmp(builtFor(), qVersion()) != 0) {
-        FailWith("this X screen is colour-mapped, and the program's plugin for it (" + name +
-                 ") was built for Qt " + (builtFor != nullptr ? builtFor() : "unknown") +
-                 ", not for this Qt " + qVersion());
+        return PluginFailure("this X screen is colour-mapped, and the program's plugin for it (" +
+                             name + ") was built for Qt " +
+                             (builtFor != nullptr ? builtFor() : "unknown") + ", not for this Qt " +
+                             qVersion());
     }
     char folder[PATH_MAX] = {};
     if (dlinfo(plugin, RTLD_DI_ORIGIN, folder) != 0) {
-        FailWith("the folder of " + name + " is unknown (" + std::string(dlerror()) + ")");
+        return PluginFailure("the folder of " + name + " is unknown (" + std::string(dlerror()) +
+                             ")");
     }
-    return folder;
+    setenv("QT_QPA_PLATFORM_PLUGIN_PATH", folder, 1);
+    setenv("QT_QPA_PLATFORM", MEAN_XCB_COLORMAP_KEY, 1);
+    return std::nullopt;
 }
 
 } // namespace
 
-void XcbColormapSelection::SelectIfScreenNeedsIt() {
+std::optional<Platform::StartFailure> XcbColormapSelection::SelectPluginIfScreenNeedsIt() {
     if (!WillUseX11()) {
-        return;
+        return std::nullopt;
     }
     const Screen screen = ScreenToOpen();
-    if (screen.kind == ScreenKind::ColourMapped) {
-        const std::string folder = LoadedPluginFolder();
-        setenv("QT_QPA_PLATFORM_PLUGIN_PATH", folder.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", MEAN_XCB_COLORMAP_KEY, 1);
-    } else if (screen.kind == ScreenKind::CannotPaint) {
-        std::fprintf(stderr, "This X screen's %d-bit pixel layout cannot be drawn on.\n",
-                     screen.depth);
-        std::exit(1);
+    switch (screen.kind) {
+    case ScreenKind::QtPaints:
+        return std::nullopt;
+    case ScreenKind::ColourMapped:
+        return SelectPlugin();
+    case ScreenKind::CannotPaint:
+        return Platform::StartFailure{"This X screen's " + std::to_string(screen.depth) +
+                                      "-bit pixel layout cannot be drawn on."};
     }
+    return std::nullopt;
 }
 
 #endif

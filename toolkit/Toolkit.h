@@ -1,24 +1,11 @@
 #pragma once
 
+// The toolkit's one entry point for the application frame: what it installs
+// once Qt's application object exists and before the first window (the classic
+// look, whether pictures decode for a colour-mapped screen, the components'
+// accessibility, the reporter of errors that escape a component's handling),
+// and what screen readers are told when a modal box blocks a window.
+#include "toolkit/accessibility/Accessibility.h"
 #include "toolkit/controls/ErrorBoundary.h"
-
-class QApplication;
-class QWidget;
-
-// The toolkit's one entry point for the application frame.
-namespace Toolkit {
-
-// Installs what every window shares, once the application object exists and
-// before the first window: the classic look, the decision whether pictures
-// decode for a colour-mapped screen, the accessibility of the components, and the
-// reporter that errors escaping a component's handling go to.
-void InstallForFrame(QApplication& application, ErrorBoundary::Reporter reporter);
-
-// A modal box came up over `window` or went away: screen readers are told
-// that its controls stopped or started taking input.
-void AnnounceInputBlockChanged(QWidget* window);
-
-// No reporter any more: the frame is going away.
-void RemoveFromFrame();
-
-} // namespace Toolkit
+#include "toolkit/look/ClassicLook.h"
+#include "toolkit/pictures/ColourMappedScreen.h"

@@ -52,6 +52,10 @@ void StartupFailureTest::failureWhileBuilt_data() {
         << std::function<void()>([] { throw std::runtime_error("disk on fire"); })
         << "Exception Exception in module " + ModuleNamePattern("startup_failure_test") +
                " at [0-9A-F]{8}\\.\\ndisk on fire\\.\\n";
+    QTest::newRow("anything else")
+        << std::function<void()>([] { throw 42; })
+        << "Exception Exception in module " + ModuleNamePattern("startup_failure_test") +
+               " at [0-9A-F]{8}\\.\\nUnknown error\\.\\n";
 }
 
 void StartupFailureTest::failureWhileBuilt() {

@@ -1,5 +1,5 @@
 // The Windows side of the platform layer, on Windows itself (or Wine): the
-// start-up show command, the program path, the module of a code address and
+// start request the show command gives, the program path, the module of a code address and
 // the settings announcements.
 #include "platform/Platform.h"
 #include "platform/SettingsAnnouncements.h"
@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr const char* kReportShowCommand = "--report-show-command";
+constexpr const char* kReportStartRequest = "--report-start-request";
 
 // Starts this program again, as the shell would with a show command, and
-// returns what the copy's StartShowCommand() gave (its exit code).
-int ShowCommandOfChild(bool useShowWindow, WORD showWindow) {
+// returns the start request the copy read (its exit code).
+Platform::StartRequest StartRequestOfChild(bool useShowWindow, WORD showWindow) {
     std::wstring commandLine = L"\"" + QCoreApplication::applicationFilePath().toStdWString() +
-                               L"\" --report-show-command";
+                               L"\" --report-start-request";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     if (useShowWindow) {
@@ -32,14 +32,14 @@ int ShowCommandOfChild(bool useShowWindow, WORD showWindow) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        return -1;
+        return Platform::StartRequest(-1);
     }
     WaitForSingleObject(process.hProcess, 30000);
     DWORD exitCode = 0;
     GetExitCodeProcess(process.hProcess, &exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return static_cast<int>(exitCode);
+    return static_cast<Platform::StartRequest>(exitCode);
 }
 
 // Counts the announcements that reach the application object.
@@ -67,8 +67,8 @@ class PlatformWindowsTest : public QObject {
 
 private slots:
     void initTestCase();
-    void startShowCommand_data();
-    void startShowCommand();
+    void startRequest_data();
+    void startRequest();
     void programFilePath();
     void locateCode_data();
     void locateCode();
@@ -97,24 +97,26 @@ void PlatformWindowsTest::initTestCase() {
     }
 }
 
-void PlatformWindowsTest::startShowCommand_data() {
+void PlatformWindowsTest::startRequest_data() {
+    using Platform::StartRequest;
     QTest::addColumn<bool>("useShowWindow");
     QTest::addColumn<int>("showWindow");
-    QTest::addColumn<int>("command");
-    QTest::newRow("none given") << false << int(SW_SHOWMAXIMIZED) << 0;
-    QTest::newRow("maximised") << true << int(SW_SHOWMAXIMIZED) << 3;
-    QTest::newRow("minimised, inactive") << true << int(SW_SHOWMINNOACTIVE) << 7;
-    QTest::newRow("minimised, active") << true << int(SW_SHOWMINIMIZED) << 0;
-    QTest::newRow("minimise") << true << int(SW_MINIMIZE) << 0;
-    QTest::newRow("normal") << true << int(SW_SHOWNORMAL) << 0;
-    QTest::newRow("default") << true << int(SW_SHOWDEFAULT) << 0;
+    QTest::addColumn<StartRequest>("request");
+    QTest::newRow("none given") << false << int(SW_SHOWMAXIMIZED) << StartRequest::Normal;
+    QTest::newRow("maximised") << true << int(SW_SHOWMAXIMIZED) << StartRequest::Maximised;
+    QTest::newRow("minimised, inactive")
+        << true << int(SW_SHOWMINNOACTIVE) << StartRequest::Minimised;
+    QTest::newRow("minimised, active") << true << int(SW_SHOWMINIMIZED) << StartRequest::Normal;
+    QTest::newRow("minimise") << true << int(SW_MINIMIZE) << StartRequest::Normal;
+    QTest::newRow("normal") << true << int(SW_SHOWNORMAL) << StartRequest::Normal;
+    QTest::newRow("default") << true << int(SW_SHOWDEFAULT) << StartRequest::Normal;
 }
 
-void PlatformWindowsTest::startShowCommand() {
+void PlatformWindowsTest::startRequest() {
     QFETCH(bool, useShowWindow);
     QFETCH(int, showWindow);
-    QFETCH(int, command);
-    QCOMPARE(ShowCommandOfChild(useShowWindow, static_cast<WORD>(showWindow)), command);
+    QFETCH(Platform::StartRequest, request);
+    QCOMPARE(StartRequestOfChild(useShowWindow, static_cast<WORD>(showWindow)), request);
 }
 
 void PlatformWindowsTest::programFilePath() {
@@ -131,7 +133,7 @@ void PlatformWindowsTest::programFilePath() {
 void PlatformWindowsTest::locateCode_data() {
     QTest::addColumn<quintptr>("address");
     QTest::addColumn<QString>("module");
-    QTest::newRow("this program") << quintptr(reinterpret_cast<const void*>(&ShowCommandOfChild))
+    QTest::newRow("this program") << quintptr(reinterpret_cast<const void*>(&StartRequestOfChild))
                                   << "platform_windows_test.exe";
     QTest::newRow("a Qt DLL") << quintptr(reinterpret_cast<const void*>(&qVersion))
                               << "Qt6Core.dll";
@@ -206,9 +208,9 @@ void PlatformWindowsTest::qtDeclaresSystemDpiAwareness() {
 }
 
 int main(int argc, char** argv) {
-    // The copy that ShowCommandOfChild starts only reports what it was given.
-    if (argc == 2 && std::strcmp(argv[1], kReportShowCommand) == 0) {
-        return Platform::StartShowCommand();
+    // The copy that StartRequestOfChild starts only reports what it was given.
+    if (argc == 2 && std::strcmp(argv[1], kReportStartRequest) == 0) {
+        return static_cast<int>(Platform::ReadStartRequest());
     }
     QGuiApplication application(argc, argv);
     PlatformWindowsTest test;

@@ -3,6 +3,8 @@
 #include "base/EOutOfMemory.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace ErrorBoundary {
 namespace {
@@ -26,18 +28,22 @@ void Report(const Exception& error) noexcept {
     }
 }
 
-void ReportForeign(const char* what) noexcept {
+void ReportCaught(Reporter reporter) noexcept {
     try {
-        Report(Exception(AsciiToUtf16(what)));
+        try {
+            throw;
+        } catch (const Exception& error) {
+            reporter(error);
+        } catch (const std::bad_alloc&) {
+            reporter(EOutOfMemory());
+        } catch (const std::exception& error) {
+            reporter(Exception(AsciiToUtf16(error.what())));
+        } catch (...) {
+            reporter(Exception(AsciiToUtf16("Unknown error")));
+        }
     } catch (...) {
-    }
-}
-
-void ReportOutOfMemory() noexcept {
-    try {
-        Report(EOutOfMemory());
-    } catch (...) {
-        // Not even the report's text could be made.
+        // Neither the report nor its text may throw on: not even the text
+        // could be made, or the reporter failed.
     }
 }
 
