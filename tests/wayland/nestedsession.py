@@ -5,7 +5,6 @@ composites. Each session has its own runtime directory, socket name and D-Bus
 session. Everything started here is ended here, also when a check fails."""
 
 import os
-import select
 import shutil
 import subprocess
 import tempfile
@@ -14,7 +13,7 @@ import time
 from pixels import parse_ppm, read_image
 from westonsession import WaylandProgram
 from x11session import DEFAULT_TIMEOUT, Failure, ProcessOwner, Session as XSession, \
-    _end_group, wait_until
+    _end_group, read_reported_line, wait_until
 
 _sockets = 0
 
@@ -85,19 +84,8 @@ class NestedCompositor(ProcessOwner):
             pass_fds=(write_end,), env=self.env, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(write_end)
-        address = b""
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while not address.endswith(b"\n"):
-            if not select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))[0]:
-                os.close(read_end)
-                raise Failure("dbus-daemon did not report its address")
-            chunk = os.read(read_end, 256)
-            if not chunk:
-                os.close(read_end)
-                raise Failure(f"dbus-daemon ended with {self.bus.wait()}")
-            address += chunk
-        os.close(read_end)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = read_reported_line(
+            read_end, self.bus, "dbus-daemon", "its address")
 
     def _ready(self):
         if self.compositor.poll() is not None:

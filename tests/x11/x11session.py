@@ -40,6 +40,24 @@ def wait_until(what, probe, timeout=DEFAULT_TIMEOUT, interval=0.05):
         time.sleep(interval)
 
 
+def read_reported_line(read_end, process, name, what, log_tail=lambda: ""):
+    """The one line a starting server writes on the pipe it was given (Xvfb's
+    display number, dbus-daemon's address); closes the pipe."""
+    line = b""
+    deadline = time.monotonic() + DEFAULT_TIMEOUT
+    try:
+        while not line.endswith(b"\n"):
+            if not select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))[0]:
+                raise Failure(f"{name} did not report {what}")
+            chunk = os.read(read_end, 256)
+            if not chunk:
+                raise Failure(f"{name} ended with {process.wait()} without {what}:\n{log_tail()}")
+            line += chunk
+    finally:
+        os.close(read_end)
+    return line.decode().strip()
+
+
 def _end_group(process, grace=3.0):
     """Ends a process started in its own session, with everything it started."""
     if process is None or process.poll() is not None:
@@ -184,21 +202,12 @@ class Session(ProcessOwner):
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.xvfb_log,
             start_new_session=True)
         os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while not number.endswith(b"\n"):
-            if not select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))[0]:
-                os.close(read_end)
-                raise Failure("Xvfb did not report a display")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                os.close(read_end)
-                self.xvfb_log.seek(0)
-                raise Failure(f"Xvfb ended with {self.xvfb.wait()} without a display:\n"
-                              f"{self.xvfb_log.read()[-2000:]}")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
+
+        def log_tail():
+            self.xvfb_log.seek(0)
+            return self.xvfb_log.read()[-2000:]
+        number = read_reported_line(read_end, self.xvfb, "Xvfb", "a display", log_tail)
+        self.display = ":" + number
         self.env["DISPLAY"] = self.display
 
     def _start_window_manager(self):
