@@ -134,7 +134,8 @@ class WaylandProgram(Program):
     def toplevel(self, title):
         """The ids of the toplevel that was given this title: its xdg_toplevel,
         xdg_surface and wl_surface, as the program created them; None when the
-        log has none (yet)."""
+        log has none (yet). The program's threads write the log side by side, so
+        a line may come out garbled: the ids that depend on one are None."""
         messages = self.messages()
         surfaces = {}   # xdg_surface id -> wl_surface id
         toplevels = {}  # xdg_toplevel id -> xdg_surface id
@@ -146,8 +147,8 @@ class WaylandProgram(Program):
                 toplevels[int(re.search(r"@(\d+)", message.arguments).group(1))] = message.id
             elif message.sent and message.interface == "xdg_toplevel" and \
                     message.name == "set_title" and message.arguments == f'"{title}"':
-                xdg_surface = toplevels[message.id]
-                return message.id, xdg_surface, surfaces[xdg_surface]
+                xdg_surface = toplevels.get(message.id)
+                return message.id, xdg_surface, surfaces.get(xdg_surface)
         return None
 
 
